@@ -1,0 +1,154 @@
+#include "lcd_wnd.h"
+
+#include <cstring>
+#include <limits>
+
+#include "offscreen_dc.h"
+#include "shape_walk.h"
+
+namespace {
+// A yellow-green STN module: dark dots on a pale green-grey glass, so that
+// lit cells stand apart from both the glass and the mid-grey grid.
+constexpr plat::Colour kDotColour = plat::Rgb(0x16, 0x20, 0x12);
+constexpr plat::Colour kBackgroundColour = plat::Rgb(0xB8, 0xC8, 0x90);
+
+// The grid's right and bottom lines sit at count * pitch and the painted
+// picture is one pixel larger, so that must fit a signed 32-bit coordinate.
+bool PixelsFit(std::int32_t count, std::int32_t dotSize) {
+    return std::int64_t{count} * dotSize + 1 <= std::numeric_limits<std::int32_t>::max();
+}
+}  // namespace
+
+PLAT_BEGIN_MESSAGE_TABLE(LcdWnd, plat::Window)
+    plat::OnPaintEntry<&LcdWnd::OnPaint>(),
+    plat::OnEraseBackgroundEntry<&LcdWnd::OnEraseBkgnd>(),
+PLAT_END_MESSAGE_TABLE()
+
+LcdWnd::LcdWnd() {
+    m_cells = nullptr;
+    SetMatrix(kDefaultRows, kDefaultCols, kDefaultDotSize);
+    SetGridColor(kGridColour);
+    SetDotColor(kDotColour);
+    m_backBrush.CreateSolidBrush(kBackgroundColour);
+    SetBackgroundColour(kBackgroundColour);
+}
+
+LcdWnd::~LcdWnd() {
+    FreeMatrix();
+    m_gridPen.DeleteObject();
+    m_dotBrush.DeleteObject();
+}
+
+bool LcdWnd::CreatePanel(const plat::Rect& rect, plat::Window* parent, int id) {
+    return CreateChild(kPanelStyle, rect, parent, id);
+}
+
+void LcdWnd::SetMatrix(std::int32_t rows, std::int32_t cols, std::int32_t dotSize) {
+    FreeMatrix();
+    const bool sound = rows >= 0 && cols >= 0 && dotSize >= 1 && PixelsFit(rows, dotSize) &&
+                       PixelsFit(cols, dotSize);
+    m_cells = sound ? AllocCells(rows, cols) : nullptr;
+    if (m_cells == nullptr) {
+        rows = cols = 0;
+        m_cells = AllocCells(0, 0);
+    }
+    m_rows = rows;
+    m_cols = cols;
+    m_dotSize = dotSize >= 1 ? dotSize : 1;
+}
+
+void LcdWnd::FreeMatrix() {
+    if (m_cells != nullptr) FreeCells(m_cells, m_rows);
+    m_cells = nullptr;
+}
+
+Cell LcdWnd::CellAt(std::int32_t x, std::int32_t y) const {
+    return m_cells != nullptr && Inside(x, y) ? m_cells[y][x] : 0;
+}
+
+void LcdWnd::RequestCellRepaint(std::int32_t x, std::int32_t y) {
+    const std::int32_t p = m_dotSize;
+    const plat::Rect square{x * p, y * p, x * p + p, y * p + p};
+    InvalidateRect(&square, true);
+}
+
+void LcdWnd::SetDot(std::int32_t x, std::int32_t y) {
+    if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 1) return;
+    m_cells[y][x] = 1;
+    RequestCellRepaint(x, y);
+}
+
+void LcdWnd::ClearDot(std::int32_t x, std::int32_t y) {
+    if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 0) return;
+    m_cells[y][x] = 0;
+    RequestCellRepaint(x, y);
+}
+
+void LcdWnd::ToggleDot(std::int32_t x, std::int32_t y) {
+    if (m_cells == nullptr || !Inside(x, y)) return;
+    m_cells[y][x] = m_cells[y][x] == 0 ? 1 : 0;
+    RequestCellRepaint(x, y);
+}
+
+void LcdWnd::ClearAll() {
+    if (m_cells != nullptr)
+        for (std::int32_t y = 0; y < m_rows; ++y)
+            std::memset(m_cells[y], 0, static_cast<std::size_t>(m_cols));
+    Invalidate(true);
+}
+
+void LcdWnd::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
+    WalkLine(x1, y1, x2, y2, m_cols, m_rows, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
+}
+
+void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
+    WalkCircle(cx, cy, r, m_cols, m_rows, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
+}
+
+void LcdWnd::SetGridColor(plat::Colour colour) {
+    m_gridPen.DeleteObject();
+    m_gridPen.CreatePen(plat::kPenSolid, 0, colour);
+}
+
+void LcdWnd::SetDotColor(plat::Colour colour) {
+    m_dotBrush.DeleteObject();
+    m_dotBrush.CreateSolidBrush(colour);
+}
+
+bool LcdWnd::OnEraseBkgnd(plat::DrawContext*) { return true; }
+
+void LcdWnd::OnPaint() {
+    plat::PaintContext dc(this);
+    const plat::Rect client = GetClientRect();
+    OffscreenDC surface(&dc, client);
+    PaintPanel(surface.Surface(), client);
+}
+
+void LcdWnd::PaintPanel(plat::DrawContext* surface, const plat::Rect& client) {
+    surface->FillRect(client, &m_backBrush);
+    plat::Pen* previous = surface->SelectObject(&m_gridPen);
+    DrawGrid(surface);
+    for (std::int32_t y = 0; m_cells != nullptr && y < m_rows; ++y)
+        for (std::int32_t x = 0; x < m_cols; ++x)
+            if (m_cells[y][x] == 1) DrawDot(surface, x, y);
+    if (previous != nullptr) surface->SelectObject(previous);
+}
+
+void LcdWnd::DrawGrid(plat::DrawContext* surface) {
+    const std::int32_t p = m_dotSize;
+    const std::int32_t w = m_cols * p;
+    const std::int32_t h = m_rows * p;
+    for (std::int32_t i = 0; i <= m_rows; ++i) {
+        surface->MoveTo(0, i * p);
+        surface->LineTo(w, i * p);
+    }
+    for (std::int32_t j = 0; j <= m_cols; ++j) {
+        surface->MoveTo(j * p, 0);
+        surface->LineTo(j * p, h);
+    }
+}
+
+void LcdWnd::DrawDot(plat::DrawContext* surface, std::int32_t x, std::int32_t y) {
+    const std::int32_t p = m_dotSize;
+    surface->FillRect({x * p, y * p, x * p + p, y * p + p}, &m_dotBrush);
+}

@@ -1,0 +1,89 @@
+// The dot-matrix panel: a matrix of cells, dark or lit, shown as squares of
+// a fixed pitch on a grey grid.
+//
+// Cell (x, y) is column x, row y; with pitch p its square covers the client
+// pixels x*p <= px < x*p + p and y*p <= py < y*p + p. Drawing operations only
+// change cells and ask for the changed squares to be repainted; OnPaint
+// draws the whole client area from the cells.
+#pragma once
+
+#include <cstdint>
+
+#include "cells.h"
+#include "platform/draw_objects.h"
+#include "platform/geometry.h"
+#include "platform/window.h"
+
+inline constexpr std::int32_t kDefaultRows = 128;
+inline constexpr std::int32_t kDefaultCols = 256;
+inline constexpr std::int32_t kDefaultDotSize = 2;
+inline constexpr plat::Colour kGridColour = 0x5C5C5C;
+inline constexpr std::uint32_t kPanelStyle =
+    plat::kStyleChild | plat::kStyleVisible | plat::kStyleDialogFrame;
+static_assert(kPanelStyle == 0x50400000);
+
+class LcdWnd : public plat::Window {
+public:
+    LcdWnd();
+    ~LcdWnd() override;
+
+    // The panel's window, a child of `parent` at `rect` (parent client
+    // coordinates).
+    bool CreatePanel(const plat::Rect& rect, plat::Window* parent, int id);
+
+    // Replaces the matrix by an all-dark one; requests no repaint. Counts
+    // below 0, a pitch below 1, a matrix whose pixels would not fit 32-bit
+    // coordinates, or a failed allocation leave an empty 0 by 0 matrix.
+    void SetMatrix(std::int32_t rows, std::int32_t cols, std::int32_t dotSize);
+    void FreeMatrix();
+
+    void SetDot(std::int32_t x, std::int32_t y);
+    void ClearDot(std::int32_t x, std::int32_t y);
+    void ToggleDot(std::int32_t x, std::int32_t y);
+    void ClearAll();
+
+    // Lights the cells from (x1, y1) up to, not including, (x2, y2).
+    void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);
+    void DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r);
+
+    // Text: the top-left cell of the glyph box is (x, y).
+    void DrawHangulChar(std::int32_t x, std::int32_t y, std::uint16_t code);
+    void DrawAsciiChar(std::int32_t x, std::int32_t y, unsigned code);
+    // A zero-terminated CP949 string on one 16-row line, never wrapped.
+    void DrawString(std::int32_t x, std::int32_t y, const char* text);
+
+    void SetGridColor(plat::Colour colour);
+    void SetDotColor(plat::Colour colour);
+
+    std::int32_t Rows() const { return m_rows; }
+    std::int32_t Cols() const { return m_cols; }
+    std::int32_t DotSize() const { return m_dotSize; }
+    bool HasMatrix() const { return m_cells != nullptr; }
+    // The cell's value, 0 for a cell outside the matrix.
+    Cell CellAt(std::int32_t x, std::int32_t y) const;
+
+    // What OnPaint draws, into any context: background, grid, lit cells.
+    void PaintPanel(plat::DrawContext* surface, const plat::Rect& client);
+
+    void OnPaint();
+    bool OnEraseBkgnd(plat::DrawContext* surface);
+
+    PLAT_DECLARE_MESSAGE_TABLE()
+
+private:
+    bool Inside(std::int32_t x, std::int32_t y) const {
+        return x >= 0 && x < m_cols && y >= 0 && y < m_rows;
+    }
+    void RequestCellRepaint(std::int32_t x, std::int32_t y);
+    void PlotGlyphBand(std::int64_t x, std::int64_t y, const std::uint8_t* bytes, int width);
+    void DrawGrid(plat::DrawContext* surface);
+    void DrawDot(plat::DrawContext* surface, std::int32_t x, std::int32_t y);
+
+    std::int32_t m_rows = 0;
+    std::int32_t m_cols = 0;
+    std::int32_t m_dotSize = 1;
+    Cell** m_cells = nullptr;
+    plat::Pen m_gridPen;
+    plat::Brush m_dotBrush;
+    plat::Brush m_backBrush;
+};

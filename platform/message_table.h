@@ -1,0 +1,134 @@
+// Message tables.
+//
+// Every window class keeps a static table of handlers that names its base
+// class's table; dispatch walks from the most derived table to the base and
+// calls the first entry that matches. Entries are made by the templates
+// below, which check the handler's signature against the message at compile
+// time, so a table never needs a cast:
+//
+//   PLAT_BEGIN_MESSAGE_TABLE(LcdWnd, plat::Window)
+//       plat::OnPaintEntry<&LcdWnd::OnPaint>(),
+//       plat::OnEraseBackgroundEntry<&LcdWnd::OnEraseBkgnd>(),
+//   PLAT_END_MESSAGE_TABLE()
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <iterator>
+#include <type_traits>
+
+namespace plat {
+
+class Window;
+class DrawContext;
+
+enum class MessageId {
+    Paint,            // no arguments
+    EraseBackground,  // context; the handler returns nonzero when it erased
+    Size,             // sizeKind, cx, cy
+    Command,          // controlId: a button click or a command identifier
+};
+
+// Kinds of size change.
+inline constexpr unsigned kSizeRestored = 0;
+inline constexpr unsigned kSizeMinimized = 1;
+inline constexpr unsigned kSizeMaximized = 2;
+
+struct Message {
+    MessageId id;
+    int controlId = 0;
+    DrawContext* context = nullptr;
+    unsigned sizeKind = 0;
+    int cx = 0;
+    int cy = 0;
+    std::intptr_t result = 0;
+};
+
+using MessageThunk = void (*)(Window&, Message&);
+
+struct MessageEntry {
+    MessageId id;
+    int controlId;  // for commands; 0 otherwise
+    MessageThunk thunk;
+};
+
+struct MessageTable {
+    const MessageTable* (*base)();  // null for the root
+    const MessageEntry* entries;
+    std::size_t count;
+};
+
+namespace detail {
+template <class T>
+struct MemberClass;
+template <class C, class R, class... A>
+struct MemberClass<R (C::*)(A...)> {
+    using type = C;
+};
+template <auto Handler>
+using ClassOf = typename MemberClass<decltype(Handler)>::type;
+
+template <auto Handler, class Signature>
+constexpr void CheckHandler() {
+    using C = ClassOf<Handler>;
+    static_assert(std::is_base_of_v<Window, C>, "handlers belong to window classes");
+    static_assert(std::is_same_v<decltype(Handler), Signature C::*>,
+                  "the handler's signature does not fit this message");
+}
+}  // namespace detail
+
+template <auto Handler>
+constexpr MessageEntry OnPaintEntry() {
+    using C = detail::ClassOf<Handler>;
+    detail::CheckHandler<Handler, void()>();
+    return {MessageId::Paint, 0, [](Window& w, Message&) { (static_cast<C&>(w).*Handler)(); }};
+}
+
+template <auto Handler>
+constexpr MessageEntry OnEraseBackgroundEntry() {
+    using C = detail::ClassOf<Handler>;
+    detail::CheckHandler<Handler, bool(DrawContext*)>();
+    return {MessageId::EraseBackground, 0, [](Window& w, Message& m) {
+                m.result = (static_cast<C&>(w).*Handler)(m.context) ? 1 : 0;
+            }};
+}
+
+template <auto Handler>
+constexpr MessageEntry OnSizeEntry() {
+    using C = detail::ClassOf<Handler>;
+    detail::CheckHandler<Handler, void(unsigned, int, int)>();
+    return {MessageId::Size, 0,
+            [](Window& w, Message& m) { (static_cast<C&>(w).*Handler)(m.sizeKind, m.cx, m.cy); }};
+}
+
+// A button click from control `Id`, or the command `Id`.
+template <int Id, auto Handler>
+constexpr MessageEntry OnCommandEntry() {
+    using C = detail::ClassOf<Handler>;
+    detail::CheckHandler<Handler, void()>();
+    return {MessageId::Command, Id, [](Window& w, Message&) { (static_cast<C&>(w).*Handler)(); }};
+}
+
+}  // namespace plat
+
+#define PLAT_DECLARE_MESSAGE_TABLE()                               \
+public:                                                            \
+    static const ::plat::MessageTable* ThisMessageTable();         \
+    const ::plat::MessageTable* GetMessageTable() const override;  \
+                                                                   \
+private:
+
+#define PLAT_BEGIN_MESSAGE_TABLE(Class, Base)                                         \
+    const ::plat::MessageTable* Class::GetMessageTable() const {                      \
+        return ThisMessageTable();                                                    \
+    }                                                                                 \
+    const ::plat::MessageTable* Class::ThisMessageTable() {                           \
+        using TableBase = Base;                                                       \
+        static constexpr ::plat::MessageEntry kEntries[] = {
+
+#define PLAT_END_MESSAGE_TABLE()                                                    \
+    };                                                                              \
+    static constexpr ::plat::MessageTable kTable{&TableBase::ThisMessageTable,      \
+                                                 kEntries, std::size(kEntries)};    \
+    return &kTable;                                                                 \
+    }

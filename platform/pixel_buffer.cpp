@@ -1,0 +1,72 @@
+#include "pixel_buffer.h"
+
+#include <algorithm>
+
+namespace plat {
+
+PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, Colour fill) {
+    Resize(width, height, fill);
+}
+
+void PixelBuffer::Resize(std::int32_t width, std::int32_t height, Colour fill) {
+    width = std::max(width, 0);
+    height = std::max(height, 0);
+    std::vector<Colour> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
+                               fill);
+    const std::int32_t keepW = std::min(width, m_width);
+    const std::int32_t keepH = std::min(height, m_height);
+    for (std::int32_t y = 0; y < keepH; ++y)
+        std::copy_n(Row(y), keepW, pixels.data() + static_cast<std::size_t>(y) * width);
+    m_pixels = std::move(pixels);
+    m_width = width;
+    m_height = height;
+}
+
+namespace {
+
+// Calls fn(rect) for each part of `area` that the clip allows, within `bounds`.
+template <class Fn>
+void ForEachClippedPart(const Rect& area, const Rect& bounds, const ClipArea& clip, Fn fn) {
+    const Rect inBounds = Intersect(area, bounds);
+    if (inBounds.IsEmpty()) return;
+    if (!clip.limited) {
+        fn(inBounds);
+        return;
+    }
+    // The clip rectangles are disjoint, so no pixel is visited twice.
+    for (const Rect& c : clip.rects) {
+        const Rect part = Intersect(inBounds, c);
+        if (!part.IsEmpty()) fn(part);
+    }
+}
+
+}  // namespace
+
+void FillClipped(PixelBuffer& buffer, const Rect& area, Colour colour, const ClipArea& clip) {
+    ForEachClippedPart(area, buffer.Bounds(), clip, [&](const Rect& r) {
+        for (std::int32_t y = r.top; y < r.bottom; ++y)
+            std::fill(buffer.Row(y) + r.left, buffer.Row(y) + r.right, colour);
+    });
+}
+
+void CopyClipped(PixelBuffer& dst, Point dstOrigin, const PixelBuffer& src, Point srcOrigin,
+                 Size size, const ClipArea& clip) {
+    // The destination rectangle, narrowed to what the source can supply.
+    const std::int64_t dx = std::int64_t{dstOrigin.x} - srcOrigin.x;
+    const std::int64_t dy = std::int64_t{dstOrigin.y} - srcOrigin.y;
+    const Rect srcRect = Intersect(
+        Rect{srcOrigin.x, srcOrigin.y, srcOrigin.x + size.cx, srcOrigin.y + size.cy}, src.Bounds());
+    if (srcRect.IsEmpty()) return;
+    const Rect dstRect{static_cast<std::int32_t>(srcRect.left + dx),
+                       static_cast<std::int32_t>(srcRect.top + dy),
+                       static_cast<std::int32_t>(srcRect.right + dx),
+                       static_cast<std::int32_t>(srcRect.bottom + dy)};
+    ForEachClippedPart(dstRect, dst.Bounds(), clip, [&](const Rect& r) {
+        for (std::int32_t y = r.top; y < r.bottom; ++y) {
+            const Colour* from = src.Row(static_cast<std::int32_t>(y - dy)) + (r.left - dx);
+            std::copy_n(from, r.Width(), dst.Row(y) + r.left);
+        }
+    });
+}
+
+}  // namespace plat

@@ -1,0 +1,59 @@
+// The software raster: a buffer of 32-bit pixels and the one fill routine
+// every primitive goes through, so that clipping lives in one place.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "geometry.h"
+
+namespace plat {
+
+class PixelBuffer {
+public:
+    PixelBuffer() = default;
+    PixelBuffer(std::int32_t width, std::int32_t height, Colour fill = 0);
+
+    std::int32_t Width() const { return m_width; }
+    std::int32_t Height() const { return m_height; }
+    Rect Bounds() const { return {0, 0, m_width, m_height}; }
+
+    Colour At(std::int32_t x, std::int32_t y) const { return m_pixels[Index(x, y)]; }
+    Colour& At(std::int32_t x, std::int32_t y) { return m_pixels[Index(x, y)]; }
+    const Colour* Row(std::int32_t y) const { return m_pixels.data() + Index(0, y); }
+    Colour* Row(std::int32_t y) { return m_pixels.data() + Index(0, y); }
+
+    // Resizes, keeping the pixels of the common top-left part; new pixels
+    // take `fill`.
+    void Resize(std::int32_t width, std::int32_t height, Colour fill = 0);
+
+private:
+    std::size_t Index(std::int32_t x, std::int32_t y) const {
+        return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +
+               static_cast<std::size_t>(x);
+    }
+
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    std::vector<Colour> m_pixels;
+};
+
+// Where drawing may land, in device pixels: the buffer's bounds, narrowed
+// by a set of rectangles when `limited` is true.
+struct ClipArea {
+    bool limited = false;
+    std::vector<Rect> rects;
+};
+
+// Fills `area` (device pixels, half-open) with `colour`, clipped to the
+// buffer and to `clip`. Every drawing primitive ends here.
+void FillClipped(PixelBuffer& buffer, const Rect& area, Colour colour, const ClipArea& clip);
+
+// Copies `size` pixels from `src` at `srcOrigin` to `dst` at `dstOrigin`,
+// clipped to both buffers and to `clip`. Overlapping copies within one
+// buffer are not supported.
+void CopyClipped(PixelBuffer& dst, Point dstOrigin, const PixelBuffer& src, Point srcOrigin,
+                 Size size, const ClipArea& clip);
+
+}  // namespace plat

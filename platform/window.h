@@ -1,0 +1,139 @@
+// The window base and the backend interface behind it.
+//
+// A Window object can exist without a native window; until a backend gives
+// it one, repaint requests do nothing. With one, requests gather in the
+// window's UpdateArea and the backend is asked once to deliver a paint when
+// its loop is idle. The window's pixels (what the screen shows of its client
+// area) live here, in Screen(); the backend only presents them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "draw_context.h"
+#include "geometry.h"
+#include "message_table.h"
+#include "pixel_buffer.h"
+#include "update_area.h"
+
+namespace plat {
+
+class Window;
+
+// Window styles (the bits a backend looks at).
+inline constexpr std::uint32_t kStyleChild = 0x40000000;
+inline constexpr std::uint32_t kStyleVisible = 0x10000000;
+inline constexpr std::uint32_t kStyleDialogFrame = 0x00400000;
+
+// What a backend does for one native window.
+class NativeWindow {
+public:
+    virtual ~NativeWindow() = default;
+    virtual Rect ScreenRect() const = 0;    // the whole window, screen coordinates
+    virtual Point ClientOrigin() const = 0;  // client (0, 0) in screen coordinates
+    virtual Size ClientSize() const = 0;
+    virtual void Move(const Rect& rectInParent) = 0;
+    // Deliver Window::DeliverPaint() once, when the loop has no other input.
+    virtual void RequestPaint() = 0;
+    // The window's pixels changed within `area` (client coordinates).
+    virtual void Present(const Rect& area) = 0;
+};
+
+class WindowBackend {
+public:
+    virtual ~WindowBackend() = default;
+    virtual std::unique_ptr<NativeWindow> CreateChild(Window& window, Window& parent,
+                                                      const Rect& rectInParent,
+                                                      std::uint32_t style, int id) = 0;
+};
+
+// The backend child windows are created by; null until one is installed.
+WindowBackend* CurrentBackend();
+void SetBackend(WindowBackend* backend);
+
+class Window {
+public:
+    Window();
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    static const MessageTable* ThisMessageTable();
+    virtual const MessageTable* GetMessageTable() const;
+
+    bool HasNativeWindow() const { return m_native != nullptr; }
+    NativeWindow* Native() const { return m_native.get(); }
+    int Id() const { return m_id; }
+    Window* Parent() const { return m_parent; }
+
+    // A child window of the default class; false when no backend can make one.
+    bool CreateChild(std::uint32_t style, const Rect& rect, Window* parent, int id);
+    // Gives this object a native window made by a backend.
+    void AttachNative(std::unique_ptr<NativeWindow> native, Window* parent, int id);
+    // Forgets the native window (the backend destroyed it).
+    void DetachNative();
+
+    Window* GetControl(int id) const;
+    Rect GetWindowRect() const;
+    void ScreenToClient(Rect* rect) const;
+    Rect GetClientRect() const;
+    void MoveWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
+                    bool repaint = true);
+
+    // Marks the whole client area, or `rect` (client coordinates), for the
+    // next paint. Nothing happens without a native window.
+    void Invalidate(bool erase = true);
+    void InvalidateRect(const Rect* rect, bool erase = true);
+
+    const UpdateArea& PendingUpdate() const { return m_update; }
+    const PixelBuffer& Screen() const { return m_screen; }
+    int PaintCount() const { return m_paintCount; }
+
+    // Dispatches through the message tables; unhandled messages get the
+    // default handling. Returns the message's result.
+    std::intptr_t SendMessage(Message& message);
+
+    // Called by backends.
+    void DeliverPaint();
+    void HandleResize(unsigned kind, std::int32_t cx, std::int32_t cy);
+    void HandleCommand(int id);
+
+    void SetBackgroundColour(Colour colour) { m_background = colour; }
+    Colour BackgroundColour() const { return m_background; }
+
+protected:
+    virtual void DefaultHandling(Message& message);
+
+private:
+    friend class PaintContext;
+    void AddChild(Window* child);
+    void RemoveChild(Window* child);
+
+    std::unique_ptr<NativeWindow> m_native;
+    Window* m_parent = nullptr;
+    std::vector<Window*> m_children;
+    int m_id = 0;
+    UpdateArea m_update;
+    bool m_paintRequested = false;
+    PixelBuffer m_screen;
+    int m_paintCount = 0;
+    Colour m_background = 0xF0F0F0;
+};
+
+// The context of one paint cycle: begins when made, ends when destroyed.
+// Drawing is clipped to the area that awaited repaint; that area counts as
+// repainted from the start of the cycle.
+class PaintContext : public DrawContext {
+public:
+    explicit PaintContext(Window* window);
+    ~PaintContext() override;
+
+    const Rect& PaintedBounds() const { return m_bounds; }
+
+private:
+    Window* m_window;
+    Rect m_bounds;
+};
+
+}  // namespace plat

@@ -1,0 +1,315 @@
+// Quality checks of the jamo glyph bank g_hangulFont: the glyphs the set
+// layout fixes, blanks, the area of each set, and how the components of
+// every KS X 1001 syllable fit together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fonts.h"
+#include "hangul.h"
+#include "johab.h"
+
+namespace {
+
+using GlyphBytes = std::array<std::uint8_t, kJamoGlyphBytes>;
+
+const std::uint8_t* Glyph(int number) { return g_hangulFont + number * kJamoGlyphBytes; }
+
+bool Lit(const std::uint8_t* glyph, int row, int column) {
+    const int band = row / kBandRows;
+    return (glyph[band * kJamoGlyphWidth + column] >> (row % kBandRows)) & 1;
+}
+
+int LitCells(const std::uint8_t* glyph) {
+    int lit = 0;
+    for (int row = 0; row < kGlyphRows; ++row) {
+        for (int column = 0; column < kJamoGlyphWidth; ++column) lit += Lit(glyph, row, column);
+    }
+    return lit;
+}
+
+bool IsBlank(const std::uint8_t* glyph) {
+    return std::all_of(glyph, glyph + kJamoGlyphBytes, [](std::uint8_t b) { return b == 0; });
+}
+
+int SharedCells(const std::uint8_t* a, const std::uint8_t* b) {
+    int shared = 0;
+    for (int i = 0; i < kJamoGlyphBytes; ++i) shared += std::popcount(static_cast<unsigned>(a[i] & b[i]));
+    return shared;
+}
+
+std::string Art(const std::uint8_t* glyph) {
+    std::string art;
+    for (int row = 0; row < kGlyphRows; ++row) {
+        for (int column = 0; column < kJamoGlyphWidth; ++column) art += Lit(glyph, row, column) ? '#' : '.';
+        art += '\n';
+    }
+    return art;
+}
+
+std::string Utf8(char32_t c) {  // BMP only, enough for Hangul
+    if (c < 0x80) return std::string(1, static_cast<char>(c));
+    if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+            static_cast<char>(0x80 | (c & 0x3F))};
+}
+
+std::string Hex(std::uint16_t value) {
+    char text[8];
+    std::snprintf(text, sizeof text, "0x%04X", value);
+    return text;
+}
+
+// The font's jamo indices follow Unicode's jamo order, so a syllable's
+// indices give its code point.
+std::string SyllableName(std::uint16_t johab) {
+    if (InitialField(johab) >= kChoIndexCount) return Hex(johab);
+    const int cho = g_choIndex[InitialField(johab)];
+    const int jung = g_jungIndex[VowelField(johab)];
+    const int jong = g_jongIndex[FinalField(johab)];
+    if (cho == 0 || jung == 0) return Hex(johab);
+    return Utf8(0xAC00 + ((cho - 1) * 21 + (jung - 1)) * 28 + jong) + " (" + Hex(johab) + ")";
+}
+
+// KS 0xA4A1..0xA4D3 run parallel to U+3131..U+3163.
+std::string CompatJamoName(std::uint16_t ks) { return Utf8(0x3131 + (ks - kFirstCompatJamo)) + " (KS " + Hex(ks) + ")"; }
+
+struct NamedCode {
+    std::string name;
+    std::uint16_t johab;
+};
+
+std::vector<NamedCode> SyllablesAndCompatJamo() {
+    std::vector<NamedCode> codes;
+    for (const std::uint16_t johab : g_johabHangul) codes.push_back({SyllableName(johab), johab});
+    for (std::uint16_t ks = kFirstCompatJamo; ks <= kLastCompatJamo; ++ks) {
+        codes.push_back({CompatJamoName(ks), JamoToJohab(ks)});
+    }
+    return codes;
+}
+
+std::string Summary(const std::vector<std::string>& faults) {
+    std::string text = std::to_string(faults.size()) + " faults";
+    const std::size_t shown = std::min<std::size_t>(faults.size(), 20);
+    for (std::size_t i = 0; i < shown; ++i) text += "\n  " + faults[i];
+    if (shown < faults.size()) text += "\n  ...";
+    return text;
+}
+
+struct Area {
+    int top, bottom, left, right;  // inclusive
+};
+
+enum class VowelShape { Vertical, Horizontal, Compound };
+
+VowelShape ShapeOf(int vowelIndex) {
+    switch (vowelIndex) {
+        case 9: case 13: case 14: case 18: case 19:  // ㅗ ㅛ ㅜ ㅠ ㅡ
+            return VowelShape::Horizontal;
+        case 10: case 11: case 12: case 15: case 16: case 17: case 20:  // ㅘ ㅙ ㅚ ㅝ ㅞ ㅟ ㅢ
+            return VowelShape::Compound;
+        default:
+            return VowelShape::Vertical;
+    }
+}
+
+Area InitialArea(int set) {
+    constexpr Area areas[kInitialSets] = {
+        {2, 9, 0, 9}, {1, 7, 2, 13}, {1, 7, 2, 13}, {1, 7, 0, 9},
+        {1, 7, 0, 9}, {1, 8, 0, 9},  {1, 6, 2, 13}, {1, 7, 0, 9},
+    };
+    return areas[set];
+}
+
+Area VowelArea(int set, int index) {
+    const bool withFinal = set >= 2;
+    switch (ShapeOf(index)) {
+        case VowelShape::Vertical:
+            return withFinal ? Area{1, 9, 8, 15} : Area{1, 14, set == 0 ? 7 : 8, 15};
+        case VowelShape::Horizontal:
+            return withFinal ? Area{6, 10, 1, 14} : Area{8, 14, 1, 14};
+        case VowelShape::Compound:
+            break;
+    }
+    return withFinal ? Area{1, 10, 1, 15} : Area{1, 14, 1, 15};
+}
+
+Area FinalArea(int set) {
+    constexpr Area areas[kFinalSets] = {{9, 14, 2, 14}, {9, 14, 2, 14}, {9, 14, 2, 15}, {10, 14, 1, 14}};
+    return areas[set];
+}
+
+struct GlyphPlace {
+    std::string set;  // e.g. "vowel 2"
+    int index;        // jamo index within the set
+    Area area;
+};
+
+GlyphPlace PlaceOf(int glyph) {
+    if (glyph < kFirstVowelGlyph) {
+        const int set = glyph / kInitialsPerSet;
+        return {"initial " + std::to_string(set), glyph % kInitialsPerSet, InitialArea(set)};
+    }
+    if (glyph < kFirstFinalGlyph) {
+        const int set = (glyph - kFirstVowelGlyph) / kVowelsPerSet;
+        const int index = (glyph - kFirstVowelGlyph) % kVowelsPerSet;
+        return {"vowel " + std::to_string(set), index, VowelArea(set, index)};
+    }
+    const int set = (glyph - kFirstFinalGlyph) / kFinalsPerSet;
+    return {"final " + std::to_string(set), (glyph - kFirstFinalGlyph) % kFinalsPerSet, FinalArea(set)};
+}
+
+TEST(JamoBank, FixedGlyphs) {
+    struct Fixed {
+        int glyph;
+        const char* what;
+        GlyphBytes bytes;
+        int lit;
+    };
+    const Fixed fixed[] = {
+        {1, "initial 0, ㄱ",
+         {0x00, 0x00, 0x08, 0x08, 0x08, 0x88, 0xC8, 0x78, 0x38, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x02, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00},
+         19},
+        {161, "vowel 0, ㅏ",
+         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x02, 0xFE, 0xFE, 0x40, 0x40, 0x40,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x3F, 0x00, 0x00, 0x00},
+         31},
+        {169, "vowel 0, ㅗ",
+         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x0F, 0x0F, 0x08, 0x08, 0x08, 0x08, 0x08, 0x08, 0x00},
+         20},
+        {269, "final 0, ㅇ",
+         {0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00,
+          0x00, 0x00, 0x00, 0x00, 0x00, 0x38, 0x7C, 0x44, 0x44, 0x44, 0x44, 0x7C, 0x38, 0x00, 0x00, 0x00},
+         24},
+    };
+    for (const Fixed& f : fixed) {
+        SCOPED_TRACE("glyph " + std::to_string(f.glyph) + ", " + f.what);
+        ASSERT_EQ(LitCells(f.bytes.data()), f.lit);
+        const GlyphBytes got = [&] {
+            GlyphBytes bytes;
+            std::copy_n(Glyph(f.glyph), kJamoGlyphBytes, bytes.begin());
+            return bytes;
+        }();
+        EXPECT_EQ(got, f.bytes) << "expected\n" << Art(f.bytes.data()) << "got\n" << Art(got.data());
+    }
+}
+
+TEST(JamoBank, OnlyTheFirstGlyphOfEachSetIsBlank) {
+    std::vector<std::string> faults;
+    for (int glyph = 0; glyph < kJamoGlyphCount; ++glyph) {
+        const GlyphPlace place = PlaceOf(glyph);
+        const bool blank = IsBlank(Glyph(glyph));
+        if (blank != (place.index == 0)) {
+            faults.push_back("glyph " + std::to_string(glyph) + " (" + place.set + ", index " +
+                             std::to_string(place.index) + ") is " + (blank ? "blank" : "not blank"));
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
+// Keeps syllables on adjacent text lines apart.
+TEST(JamoBank, TopAndBottomRowsAreDark) {
+    std::vector<std::string> faults;
+    for (int glyph = 0; glyph < kJamoGlyphCount; ++glyph) {
+        for (const int row : {0, kGlyphRows - 1}) {
+            for (int column = 0; column < kJamoGlyphWidth; ++column) {
+                if (Lit(Glyph(glyph), row, column)) {
+                    faults.push_back("glyph " + std::to_string(glyph) + " row " + std::to_string(row));
+                    break;
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
+TEST(JamoBank, EveryGlyphStaysInsideItsSetArea) {
+    std::vector<std::string> faults;
+    for (int glyph = 0; glyph < kJamoGlyphCount; ++glyph) {
+        const GlyphPlace place = PlaceOf(glyph);
+        const Area& a = place.area;
+        int outside = 0;
+        std::string first;
+        for (int row = 0; row < kGlyphRows; ++row) {
+            for (int column = 0; column < kJamoGlyphWidth; ++column) {
+                const bool inside = row >= a.top && row <= a.bottom && column >= a.left && column <= a.right;
+                if (!Lit(Glyph(glyph), row, column) || inside) continue;
+                if (outside++ == 0) first = "row " + std::to_string(row) + " column " + std::to_string(column);
+            }
+        }
+        if (outside != 0) {
+            faults.push_back("glyph " + std::to_string(glyph) + " (" + place.set + ", index " +
+                             std::to_string(place.index) + "): " + std::to_string(outside) +
+                             " cells outside rows " + std::to_string(a.top) + "-" + std::to_string(a.bottom) +
+                             ", columns " + std::to_string(a.left) + "-" + std::to_string(a.right) + ", first at " +
+                             first);
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
+TEST(JamoBank, ComponentsOfEveryCharacterShareNoCell) {
+    std::vector<std::string> faults;
+    for (const NamedCode& code : SyllablesAndCompatJamo()) {
+        const JamoChoice c = ChooseJamoGlyphs(code.johab);
+        std::vector<int> glyphs = {c.initialGlyph, c.vowelGlyph};
+        if (c.finalGlyph != kNoGlyph) glyphs.push_back(c.finalGlyph);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+                const int shared = SharedCells(Glyph(glyphs[i]), Glyph(glyphs[j]));
+                if (shared != 0) {
+                    faults.push_back(code.name + ": glyphs " + std::to_string(glyphs[i]) + " and " +
+                                     std::to_string(glyphs[j]) + " share " + std::to_string(shared) + " cells");
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
+TEST(JamoBank, EverySyllableComposesToItsOwnBitmap) {
+    std::vector<std::pair<GlyphBytes, std::uint16_t>> composed;
+    for (const std::uint16_t johab : g_johabHangul) {
+        GlyphBytes bitmap;
+        ComposeHangul(johab, bitmap.data());
+        composed.emplace_back(bitmap, johab);
+    }
+    std::sort(composed.begin(), composed.end());
+    std::vector<std::string> faults;
+    for (std::size_t i = 1; i < composed.size(); ++i) {
+        if (composed[i].first == composed[i - 1].first) {
+            faults.push_back(SyllableName(composed[i - 1].second) + " looks like " + SyllableName(composed[i].second));
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
+TEST(JamoBank, GaComposesToItsKnownBitmap) {
+    const GlyphBytes expected = {
+        0x00, 0x00, 0x08, 0x08, 0x08, 0x88, 0xC8, 0x78, 0x38, 0x00, 0x02, 0xFE, 0xFE, 0x40, 0x40, 0x40,
+        0x00, 0x00, 0x02, 0x02, 0x01, 0x01, 0x00, 0x00, 0x00, 0x00, 0x00, 0x7F, 0x3F, 0x00, 0x00, 0x00,
+    };
+    ASSERT_EQ(LitCells(expected.data()), 50);
+    GlyphBytes got;
+    got.fill(0xA5);  // every byte must be overwritten, not merged into
+    ComposeHangul(0x8861, got.data());
+    EXPECT_EQ(got, expected) << "expected\n" << Art(expected.data()) << "got\n" << Art(got.data());
+}
+
+TEST(JamoBank, BlankCodeComposesToAnEmptyBlock) {
+    GlyphBytes got;
+    got.fill(0xFF);
+    ComposeHangul(kBlankJohab, got.data());
+    EXPECT_TRUE(IsBlank(got.data())) << Art(got.data());
+}
+
+}  // namespace

@@ -1,0 +1,67 @@
+// Reading the text-art font sources in lcd_util/font/ and converting between
+// art rows and the packed band bytes of fonts.h.
+//
+// A source is a sequence of glyphs, each a header line `glyph N description`
+// followed by exactly 16 art rows of '#' (lit) and '.' (dark). Outside a
+// glyph's rows, blank lines and lines starting with '#' are skipped, except
+// that a line made only of '#' and '.' with the width of an art row is taken
+// as a stray art row and rejected: that is what a glyph with too many rows
+// looks like, and silently skipping it would shift the art.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace fontsrc {
+
+enum class GlyphNumbering { Decimal, Hex };
+
+// Which glyphs a source file must hold and how they are written.
+struct SourceLayout {
+    int firstGlyph;
+    int glyphCount;
+    int width;
+    GlyphNumbering numbering;
+};
+
+const SourceLayout& asciiLayout();
+const SourceLayout& jamoInitialLayout();
+const SourceLayout& jamoVowelLayout();
+const SourceLayout& jamoFinalLayout();
+
+struct GlyphArt {
+    int number = 0;
+    std::string description;
+    std::vector<std::string> rows;  // kGlyphRows rows of layout.width cells
+};
+
+struct SourceError {
+    int line = 0;  // 1-based; one past the last line for a premature end
+    std::string expected;
+};
+
+struct ParsedSource {
+    std::vector<GlyphArt> glyphs;  // complete only when error is empty
+    std::optional<SourceError> error;
+};
+
+// Stops at the first fault; the glyphs read up to then are kept.
+ParsedSource parseFontSource(std::string_view text, const SourceLayout& layout);
+
+// `FILE:LINE: expected ...`, the form compilers use, so editors can jump there.
+std::string formatSourceError(std::string_view file, const SourceError& error);
+
+// Rows must all have the same width; any character other than '#' is dark.
+std::vector<std::uint8_t> packGlyph(const std::vector<std::string>& rows);
+
+// Inverse of packGlyph: bytes.size() must be 2 * width.
+std::vector<std::string> unpackGlyph(std::span<const std::uint8_t> bytes, int width);
+
+// How a glyph number is written in its source header, e.g. "0x41" or "161".
+std::string formatGlyphNumber(int number, GlyphNumbering numbering);
+
+}  // namespace fontsrc

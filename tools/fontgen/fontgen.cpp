@@ -1,0 +1,122 @@
+// fontgen: turns the text-art font sources into the C++ glyph tables.
+//
+//   fontgen ascii IN.txt OUT.cpp
+//   fontgen jamo INITIAL.txt VOWEL.txt FINAL.txt OUT.cpp
+//
+// Exit status 0 on success, 1 if a source cannot be read or is malformed (each
+// fault reported as FILE:LINE: ...) or the output cannot be written, 2 for a
+// wrong command line. OUT.cpp is replaced only by a complete table.
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "font_source.h"
+#include "table_writer.h"
+
+namespace fs = std::filesystem;
+using fontsrc::GlyphArt;
+using fontsrc::SourceLayout;
+
+namespace {
+
+struct SourceFile {
+    std::string path;
+    const SourceLayout& layout;
+};
+
+std::optional<std::string> readFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Relative to the working directory when below it, so the header of the
+// generated file does not depend on where the tree is checked out.
+std::string displayName(const std::string& path) {
+    const fs::path given(path);
+    if (given.is_relative()) return given.generic_string();
+    const fs::path relative = given.lexically_proximate(fs::current_path());
+    const bool below = !relative.empty() && *relative.begin() != "..";
+    return (below ? relative : given).generic_string();
+}
+
+// Reports every file's first fault, not only the first file's.
+bool readAllGlyphs(const std::vector<SourceFile>& sources, std::vector<GlyphArt>& glyphs) {
+    bool ok = true;
+    for (const auto& source : sources) {
+        const auto text = readFile(source.path);
+        if (!text) {
+            std::cerr << source.path << ": cannot read the file\n";
+            ok = false;
+            continue;
+        }
+        auto parsed = fontsrc::parseFontSource(*text, source.layout);
+        if (parsed.error) {
+            std::cerr << fontsrc::formatSourceError(source.path, *parsed.error) << "\n";
+            ok = false;
+            continue;
+        }
+        for (auto& glyph : parsed.glyphs) glyphs.push_back(std::move(glyph));
+    }
+    return ok;
+}
+
+bool writeAtomically(const std::string& path, const std::string& text) {
+    const std::string temporary = path + ".tmp";
+    {
+        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
+        out << text;
+        out.close();
+        if (!out) {
+            std::cerr << temporary << ": cannot write the file\n";
+            fs::remove(temporary);
+            return false;
+        }
+    }
+    std::error_code error;
+    fs::rename(temporary, path, error);
+    if (error) {
+        std::cerr << path << ": cannot replace the file: " << error.message() << "\n";
+        fs::remove(temporary, error);
+        return false;
+    }
+    return true;
+}
+
+int generate(const std::vector<SourceFile>& sources, std::string declarator,
+             const std::string& outPath) {
+    std::vector<GlyphArt> glyphs;
+    if (!readAllGlyphs(sources, glyphs)) return 1;
+    fontsrc::TableDefinition table{std::move(declarator), {}, sources.front().layout.numbering};
+    for (const auto& source : sources) table.sources.push_back(displayName(source.path));
+    return writeAtomically(outPath, fontsrc::renderFontTable(table, glyphs)) ? 0 : 1;
+}
+
+int usage() {
+    std::cerr << "usage: fontgen ascii IN.txt OUT.cpp\n"
+                 "       fontgen jamo INITIAL.txt VOWEL.txt FINAL.txt OUT.cpp\n";
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (args.size() == 3 && args[0] == "ascii") {
+        return generate({{args[1], fontsrc::asciiLayout()}},
+                        "g_asciiFont[kAsciiGlyphCount * kAsciiGlyphBytes]", args[2]);
+    }
+    if (args.size() == 5 && args[0] == "jamo") {
+        return generate({{args[1], fontsrc::jamoInitialLayout()},
+                         {args[2], fontsrc::jamoVowelLayout()},
+                         {args[3], fontsrc::jamoFinalLayout()}},
+                        "g_hangulFont[kJamoGlyphCount * kJamoGlyphBytes]", args[4]);
+    }
+    return usage();
+}

@@ -154,10 +154,13 @@ void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t c
     // A large circle: walk only the runs of x where a point can be inside,
     // entering each run at the pair the full walk would have reached.
     CirclePass pass{0, R, 3 - 2 * R};
+    // The walk ends where x meets y, near R / sqrt(2); its last pair lies
+    // within a step of that.
+    const auto end = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(R) * R / 2)) + 4;
     for (const Span& span : RelevantSpans(cx, cy, cols, rows)) {
+        if (span.from > end) return;
         if (span.to < pass.x) continue;
         if (span.from > pass.x) {
-            if (span.from >= pass.y) return;  // beyond the walk's end
             // Enter a few pairs early, and never where y may fall by two in
             // one pass (near the walk's end), which the closed form of
             // CircleYAt does not follow.

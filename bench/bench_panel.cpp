@@ -21,9 +21,10 @@ struct Panel {
 
 void BM_SetClearDot(benchmark::State& state) {
     Panel panel(state.range(0) != 0);
-    std::int32_t i = 0;
+    std::int64_t i = 0;
     for (auto _ : state) {
-        const std::int32_t x = (i * 7919) % kCols, y = (i * 104729) % kRows;
+        const auto x = static_cast<std::int32_t>(i * 7919LL % kCols);
+        const auto y = static_cast<std::int32_t>(i * 104729LL % kRows);
         panel.lcd.SetDot(x, y);
         panel.lcd.ClearDot(x, y);
         ++i;
@@ -34,9 +35,10 @@ BENCHMARK(BM_SetClearDot)->Arg(0)->Arg(1);
 
 void BM_ToggleDot(benchmark::State& state) {
     Panel panel(true);
-    std::int32_t i = 0;
+    std::int64_t i = 0;
     for (auto _ : state) {
-        panel.lcd.ToggleDot((i * 7919) % kCols, (i * 104729) % kRows);
+        panel.lcd.ToggleDot(static_cast<std::int32_t>(i * 7919LL % kCols),
+                            static_cast<std::int32_t>(i * 104729LL % kRows));
         ++i;
     }
     state.SetItemsProcessed(state.iterations());

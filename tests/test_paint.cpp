@@ -1,0 +1,176 @@
+// The off-screen surface and the panel's painting, pixel for pixel.
+#include <gtest/gtest.h>
+
+#include "offscreen_dc.h"
+#include "panel_fixture.h"
+#include "platform/draw_context.h"
+
+namespace {
+
+using plat::Colour;
+using plat::Rect;
+
+constexpr Colour kGrid = 0x5C5C5C;
+
+Colour Background(const LcdWnd& lcd) { return lcd.BackgroundColour(); }
+
+// The panel painted in a headless window of the given client size.
+struct Painted {
+    Painted(int rows, int cols, int pitch, int clientW, int clientH) {
+        lcd.SetMatrix(rows, cols, pitch);
+        backend.CreateTopLevel(lcd, {0, 0, clientW, clientH});
+    }
+    const plat::PixelBuffer& Paint() {
+        lcd.Invalidate(true);
+        backend.RunPendingPaints();
+        return lcd.Screen();
+    }
+    plat::HeadlessBackend backend;
+    LcdWnd lcd;
+};
+
+TEST(PanelPaint, DefaultGridLinesAndTheUndrawnCorner) {
+    Painted p(128, 256, 2, 513, 257);
+    const auto& px = p.Paint();
+    // 129 horizontal lines over columns 0-511, 257 vertical lines over rows 0-255.
+    for (int i = 0; i <= 128; ++i)
+        for (int x = 0; x < 512; ++x) ASSERT_EQ(px.At(x, 2 * i), kGrid) << "row line " << i;
+    for (int j = 0; j <= 256; ++j)
+        for (int y = 0; y < 256; ++y) ASSERT_EQ(px.At(2 * j, y), kGrid) << "column line " << j;
+    EXPECT_EQ(px.At(512, 256), Background(p.lcd));
+    EXPECT_EQ(px.At(1, 1), Background(p.lcd));
+}
+
+TEST(PanelPaint, LitCellsCoverTheirSquareIncludingTopAndLeftGridPixels) {
+    Painted p(8, 8, 4, 33, 33);
+    p.lcd.SetDot(2, 1);
+    p.lcd.SetDot(3, 1);  // a run of two: one bar, no grid inside
+    const auto& px = p.Paint();
+    const Colour dot = px.At(8, 4);
+    EXPECT_NE(dot, kGrid);
+    EXPECT_NE(dot, Background(p.lcd));
+    for (int y = 4; y < 8; ++y)
+        for (int x = 8; x < 16; ++x) EXPECT_EQ(px.At(x, y), dot) << x << "," << y;
+    // Bounded by grid on the right and below.
+    for (int y = 4; y < 8; ++y) EXPECT_EQ(px.At(16, y), kGrid);
+    for (int x = 8; x < 16; ++x) EXPECT_EQ(px.At(x, 8), kGrid);
+}
+
+TEST(PanelPaint, PitchOneIsAllGridWithLitCellsAsSinglePixels) {
+    Painted p(4, 6, 1, 7, 5);
+    p.lcd.SetDot(2, 3);
+    const auto& px = p.Paint();
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 6; ++x) {
+            if (x == 2 && y == 3) continue;
+            EXPECT_EQ(px.At(x, y), kGrid);
+        }
+    EXPECT_NE(px.At(2, 3), kGrid);
+}
+
+TEST(PanelPaint, ClientLargerShowsBackgroundAndSmallerCutsTheGrid) {
+    Painted large(2, 2, 3, 20, 15);
+    const auto& big = large.Paint();
+    EXPECT_EQ(big.At(19, 14), Background(large.lcd));
+    EXPECT_EQ(big.At(7, 0), Background(large.lcd));  // right of the grid's last column line
+    EXPECT_EQ(big.At(6, 5), kGrid);
+
+    Painted small(100, 100, 2, 11, 9);
+    const auto& cut = small.Paint();
+    EXPECT_EQ(cut.Width(), 11);
+    EXPECT_EQ(cut.At(10, 8), kGrid);  // grid goes on to the edge
+    EXPECT_EQ(cut.At(9, 7), Background(small.lcd));
+}
+
+TEST(PanelPaint, OnlyTheRequestedSquareChangesOnTheScreen) {
+    Painted p(8, 8, 4, 33, 33);
+    p.Paint();
+    // Scribble on the screen, then light one cell: the paint recomposes the
+    // whole client area but only that cell's square reaches the screen.
+    auto& screen = const_cast<plat::PixelBuffer&>(p.lcd.Screen());
+    screen.At(30, 30) = 0x00ABCDEF;
+    p.lcd.SetDot(1, 1);
+    p.backend.RunPendingPaints();
+    EXPECT_EQ(p.lcd.Screen().At(30, 30), 0x00ABCDEFu);
+    EXPECT_NE(p.lcd.Screen().At(5, 5), Background(p.lcd));
+}
+
+TEST(PanelPaint, ThousandsOfChangedCellsEndInOnePaint) {
+    Painted p(128, 256, 2, 513, 257);
+    p.Paint();
+    const int paints = p.lcd.PaintCount();
+    for (int y = 0; y < 128; y += 3)
+        for (int x = 0; x < 256; x += 2) p.lcd.SetDot(x, y);
+    EXPECT_EQ(p.backend.RunPendingPaints(), 1);
+    EXPECT_EQ(p.lcd.PaintCount(), paints + 1);
+    EXPECT_EQ(p.backend.RunPendingPaints(), 0);
+}
+
+TEST(PanelPaint, EraseBackgroundChangesNoPixel) {
+    Painted p(4, 4, 2, 9, 9);
+    const plat::PixelBuffer before = p.Paint();
+    plat::DrawContext dc;
+    dc.CreateForSurface(const_cast<plat::PixelBuffer*>(&p.lcd.Screen()));
+    plat::Message erase{plat::MessageId::EraseBackground};
+    erase.context = &dc;
+    EXPECT_EQ(p.lcd.SendMessage(erase), 1);
+    for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) EXPECT_EQ(p.lcd.Screen().At(x, y), before.At(x, y));
+}
+
+// A target context over a plain buffer.
+struct Target {
+    explicit Target(int w, int h) : pixels(w, h, 0x111111) { dc.CreateForSurface(&pixels); }
+    plat::PixelBuffer pixels;
+    plat::DrawContext dc;
+};
+
+TEST(Offscreen, DrawsInTargetCoordinatesAndLandsInOneBlock) {
+    Target target(10, 8);
+    plat::Brush red;
+    red.CreateSolidBrush(0x0000FF);
+    {
+        OffscreenDC surface(&target.dc, {3, 2, 8, 6});
+        EXPECT_TRUE(surface.IsOffscreen());
+        surface.FillRect({4, 3, 6, 5}, &red);
+        EXPECT_EQ(target.pixels.At(4, 3), 0x111111u);  // nothing reaches the target yet
+    }
+    EXPECT_EQ(target.pixels.At(4, 3), 0x0000FFu);
+    EXPECT_EQ(target.pixels.At(5, 4), 0x0000FFu);
+    // Undrawn pixels of the area arrive as the new bitmap held them (black);
+    // outside the area the target is untouched.
+    EXPECT_EQ(target.pixels.At(3, 2), 0u);
+    EXPECT_EQ(target.pixels.At(7, 5), 0u);
+    EXPECT_EQ(target.pixels.At(8, 5), 0x111111u);
+    EXPECT_EQ(target.pixels.At(2, 2), 0x111111u);
+}
+
+TEST(Offscreen, PrintingTargetsAreDrawnOnDirectlyAndKeepTheirHandles) {
+    Target target(6, 6);
+    target.dc.m_printing = true;
+    const plat::ContextHandle output = target.dc.m_output;
+    const int objects = plat::LiveObjectCount();
+    plat::Brush red;
+    red.CreateSolidBrush(0x0000FF);
+    {
+        OffscreenDC surface(&target.dc, {0, 0, 6, 6});
+        EXPECT_FALSE(surface.IsOffscreen());
+        EXPECT_TRUE(surface.IsPrinting());
+        EXPECT_EQ(plat::LiveObjectCount(), objects + 1);  // no bitmap made
+        surface.FillRect({1, 1, 2, 2}, &red);
+        EXPECT_EQ(target.pixels.At(1, 1), 0x0000FFu);  // at once
+    }
+    EXPECT_EQ(target.dc.m_output, output);
+    EXPECT_EQ(target.dc.m_attrib, output);
+    target.dc.FillRect({2, 2, 3, 3}, &red);  // the target still works
+    EXPECT_EQ(target.pixels.At(2, 2), 0x0000FFu);
+}
+
+TEST(Offscreen, ReleasesItsBitmapAndContext) {
+    Target target(4, 4);
+    const int objects = plat::LiveObjectCount();
+    { OffscreenDC surface(&target.dc, {0, 0, 4, 4}); }
+    EXPECT_EQ(plat::LiveObjectCount(), objects);
+}
+
+}  // namespace

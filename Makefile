@@ -56,5 +56,9 @@ test: test-normal test-asan
 bench: build
 	./$(BUILD)/bench/lcdsim_bench
 
+# PNG sheets of all 2350 syllables and the ASCII table, 1:1 and enlarged.
+specimen: build
+	./tools/specimen.sh $(BUILD)/tools/render/lcdsim-render $(BUILD)/specimen
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

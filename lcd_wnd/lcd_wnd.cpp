@@ -12,6 +12,11 @@ namespace {
 constexpr plat::Colour kDotColour = plat::Rgb(0x16, 0x20, 0x12);
 constexpr plat::Colour kBackgroundColour = plat::Rgb(0xB8, 0xC8, 0x90);
 
+// The colour of a pen or brush; 0 for a wrapper that holds nothing.
+plat::Colour ColourOf(const plat::DrawObject& object) {
+    return object.HasObject() ? object.GetHandle()->colour : 0;
+}
+
 // The grid's right and bottom lines sit at count * pitch and the painted
 // picture is one pixel larger, so that must fit a signed 32-bit coordinate.
 bool PixelsFit(std::int32_t count, std::int32_t dotSize) {
@@ -29,8 +34,7 @@ LcdWnd::LcdWnd() {
     SetMatrix(kDefaultRows, kDefaultCols, kDefaultDotSize);
     SetGridColor(kGridColour);
     SetDotColor(kDotColour);
-    m_backBrush.CreateSolidBrush(kBackgroundColour);
-    SetBackgroundColour(kBackgroundColour);
+    SetBackColor(kBackgroundColour);
 }
 
 LcdWnd::~LcdWnd() {
@@ -114,6 +118,16 @@ void LcdWnd::SetDotColor(plat::Colour colour) {
     m_dotBrush.DeleteObject();
     m_dotBrush.CreateSolidBrush(colour);
 }
+
+void LcdWnd::SetBackColor(plat::Colour colour) {
+    m_backBrush.DeleteObject();
+    m_backBrush.CreateSolidBrush(colour);
+    SetBackgroundColour(colour);
+}
+
+plat::Colour LcdWnd::GridColor() const { return ColourOf(m_gridPen); }
+plat::Colour LcdWnd::DotColor() const { return ColourOf(m_dotBrush); }
+plat::Colour LcdWnd::BackColor() const { return ColourOf(m_backBrush); }
 
 bool LcdWnd::OnEraseBkgnd(plat::DrawContext*) { return true; }
 

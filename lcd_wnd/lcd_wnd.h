@@ -54,6 +54,12 @@ public:
 
     void SetGridColor(plat::Colour colour);
     void SetDotColor(plat::Colour colour);
+    // The client area behind the grid; the window's background colour too.
+    void SetBackColor(plat::Colour colour);
+    // The colours PaintPanel uses now.
+    plat::Colour GridColor() const;
+    plat::Colour DotColor() const;
+    plat::Colour BackColor() const;
 
     std::int32_t Rows() const { return m_rows; }
     std::int32_t Cols() const { return m_cols; }

@@ -1,1 +1,51 @@
-int main() { return 0; }
+// lcdsim-render: the panel without its window, driven by a script.
+#include <csignal>
+#include <cstdio>
+#include <new>
+
+#include "execute.h"
+#include "make_outputs.h"
+#include "options.h"
+#include "script.h"
+#include "script_source.h"
+
+namespace {
+
+constexpr int kExitOutputFailed = 1;
+constexpr int kExitBadInput = 2;
+
+int Fail(int status, const std::string& message) {
+    std::fprintf(stderr, "lcdsim-render: %s\n", message.c_str());
+    return status;
+}
+
+int Render(const render::Options& options) {
+    const render::ScriptSource source = render::ReadScriptSource(options.script);
+    if (source.error) return Fail(kExitBadInput, *source.error);
+    const render::ParsedScript script = render::ParseScript(source.text);
+    if (script.error) return Fail(kExitBadInput, render::FormatScriptError(source.name, *script.error));
+
+    LcdWnd lcd;
+    render::RunCommands(script.commands, lcd);
+    const render::MadeOutputs made = render::MakeOutputs(lcd, options.outputs);
+    if (made.error) return Fail(kExitOutputFailed, *made.error);
+    if (auto error = render::WriteOutputs(made.outputs)) return Fail(kExitOutputFailed, *error);
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // A closed pipe on standard output is then an error to clean up after,
+    // not a signal that leaves temporary files behind.
+    std::signal(SIGPIPE, SIG_IGN);
+    const render::ParsedOptions parsed = render::ParseOptions(argc, argv);
+    if (parsed.error) return Fail(kExitBadInput, *parsed.error);
+    if (parsed.options.help) return std::fputs(render::HelpText().c_str(), stdout) < 0;
+    if (parsed.options.version) return std::fputs(render::VersionText().c_str(), stdout) < 0;
+    try {
+        return Render(parsed.options);
+    } catch (const std::bad_alloc&) {
+        return Fail(kExitOutputFailed, "out of memory");
+    }
+}

@@ -1,0 +1,35 @@
+#include "message_box.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "application.h"
+
+namespace plat {
+
+namespace {
+MessageBoxPresenter& Presenter() {
+    static MessageBoxPresenter presenter;
+    return presenter;
+}
+}  // namespace
+
+MessageBoxPresenter SetMessageBoxPresenter(MessageBoxPresenter presenter) {
+    return std::exchange(Presenter(), std::move(presenter));
+}
+
+int ShowMessageBox(const Window* owner, std::string_view text, std::string_view caption,
+                   unsigned type) {
+    const MessageBoxRequest request{owner, std::string(text), std::string(caption), type};
+    if (Presenter()) return Presenter()(request);
+    std::fprintf(stderr, "%s: %s\n", request.caption.c_str(), request.text.c_str());
+    return kBoxAnswerOk;
+}
+
+int ShowAppMessageBox(std::string_view text, unsigned type) {
+    const Application* app = Application::Current();
+    const Window* owner = app != nullptr ? app->MainWindow() : nullptr;
+    return ShowMessageBox(owner, text, app != nullptr ? app->Name() : DefaultAppName(), type);
+}
+
+}  // namespace plat

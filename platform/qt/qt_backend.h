@@ -1,0 +1,45 @@
+// The Qt 6 Widgets backend: real windows, controls, fonts and message boxes.
+//
+// This header includes nothing of Qt, so the program's entry and the tests
+// can use it without seeing the toolkit.
+#pragma once
+
+#include <memory>
+
+#include "platform/module.h"
+
+class QWidget;
+
+namespace plat {
+class Window;
+}
+
+namespace plat::qt {
+
+// Installs the backend for windows, dialogs and message boxes for as long as
+// it lives, and puts back what was there before. A QApplication must exist.
+class Backend {
+public:
+    Backend();
+    ~Backend();
+    Backend(const Backend&) = delete;
+    Backend& operator=(const Backend&) = delete;
+
+private:
+    struct Parts;
+    std::unique_ptr<Parts> m_parts;
+};
+
+// True when a window can be shown: QT_QPA_PLATFORM names a platform, or
+// DISPLAY or WAYLAND_DISPLAY is set.
+bool DisplayAvailable();
+
+// The framework's entry routine over Qt. Without a display it says so in one
+// line on standard error and returns 1, before Qt is started. Qt never sees
+// the command line: the program takes no options.
+int EntryRoutine(const ModuleResources& module, int argc, char** argv);
+
+// The widget behind a window, or null when it has none from this backend.
+QWidget* WidgetOf(const Window& window);
+
+}  // namespace plat::qt

@@ -1,0 +1,80 @@
+#include <QCoreApplication>
+
+#include "qt_backend.h"
+#include "qt_internal.h"
+
+namespace plat::qt {
+
+namespace {
+const QEvent::Type kDeliverPaint = static_cast<QEvent::Type>(QEvent::registerEventType());
+}
+
+void PaintPoster::Post() {
+    QCoreApplication::postEvent(this, new QEvent(kDeliverPaint), Qt::LowEventPriority);
+}
+
+bool PaintPoster::event(QEvent* e) {
+    if (e->type() != kDeliverPaint) return QObject::event(e);
+    m_window.DeliverPaint();
+    return true;
+}
+
+QtNative::QtNative(Window& window, QWidget* widget)
+    : m_window(window), m_widget(widget), m_poster(window) {
+    m_destroyed = QObject::connect(widget, &QObject::destroyed, [this] {
+        m_widget = nullptr;
+        m_window.DetachNative();  // destroys this object
+    });
+}
+
+QtNative::~QtNative() {
+    if (m_widget == nullptr) return;
+    QObject::disconnect(m_destroyed);
+    delete m_widget;
+}
+
+Rect ChildScreenRect(const QWidget* widget) {
+    return FromQRect(QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size()));
+}
+
+Point ChildClientOrigin(const QWidget* widget, int border) {
+    const QPoint p = widget->mapToGlobal(QPoint(border, border));
+    return {p.x(), p.y()};
+}
+
+QWidget* WidgetOf(const Window& window) {
+    const auto* native = dynamic_cast<const QtNative*>(window.Native());
+    return native != nullptr ? native->Widget() : nullptr;
+}
+
+std::unique_ptr<NativeWindow> WindowBackendImpl::CreateChild(Window& window, Window& parent,
+                                                             const Rect& rectInParent,
+                                                             std::uint32_t style, int) {
+    QWidget* parentWidget = WidgetOf(parent);
+    if (parentWidget == nullptr) return nullptr;
+    return CreateRasterChild(window, parentWidget, rectInParent, style);
+}
+
+struct Backend::Parts {
+    WindowBackendImpl windows;
+    DialogBackendImpl dialogs;
+    WindowBackend* previousWindows = nullptr;
+    DialogBackend* previousDialogs = nullptr;
+    MessageBoxPresenter previousPresenter;
+};
+
+Backend::Backend() : m_parts(std::make_unique<Parts>()) {
+    m_parts->previousWindows = CurrentBackend();
+    m_parts->previousDialogs = CurrentDialogBackend();
+    SetBackend(&m_parts->windows);
+    SetDialogBackend(&m_parts->dialogs);
+    m_parts->previousPresenter = SetMessageBoxPresenter(PresentMessageBox);
+}
+
+Backend::~Backend() {
+    SetBackend(m_parts->previousWindows);
+    SetDialogBackend(m_parts->previousDialogs);
+    SetMessageBoxPresenter(std::move(m_parts->previousPresenter));
+}
+
+}  // namespace plat::qt

@@ -1,0 +1,139 @@
+// Child windows of the default class: a widget that shows the window's own
+// pixels (Window::Screen()) and nothing else, so painting never flickers:
+// Qt erases nothing under it, and every paint copies the window's finished
+// picture.
+#include <QPaintEvent>
+#include <QPainter>
+#include <QResizeEvent>
+#include <bit>
+
+#include "qt_internal.h"
+
+namespace plat::qt {
+
+namespace {
+
+// The dialog frame: a two-pixel sunken edge around the client area.
+constexpr int kDialogFrameWidth = 2;
+
+QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
+
+// Our pixels are 0x00BBGGRR words, which on a little-endian machine are
+// the bytes R, G, B, unused: Qt's byte-ordered RGBX format, shown in place.
+QImage ScreenImage(const PixelBuffer& screen) {
+    const int w = screen.Width();
+    const int h = screen.Height();
+    if (w == 0 || h == 0) return QImage();
+    if constexpr (std::endian::native == std::endian::little) {
+        return QImage(reinterpret_cast<const uchar*>(screen.Row(0)), w, h, w * 4,
+                      QImage::Format_RGBX8888);
+    } else {
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const Colour* from = screen.Row(y);
+            auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < w; ++x) to[x] = qRgb(RedOf(from[x]), GreenOf(from[x]), BlueOf(from[x]));
+        }
+        return image;
+    }
+}
+
+void DrawSunkenFrame(QPainter& painter, const QRect& r) {
+    const QColor outerDark(0x80, 0x80, 0x80), innerDark(0x40, 0x40, 0x40);
+    const QColor outerLight(0xFF, 0xFF, 0xFF), innerLight(0xD4, 0xD0, 0xC8);
+    const int l = r.left(), t = r.top(), rr = r.right(), b = r.bottom();
+    painter.setPen(outerDark);
+    painter.drawLine(l, t, rr - 1, t);
+    painter.drawLine(l, t, l, b - 1);
+    painter.setPen(outerLight);
+    painter.drawLine(l, b, rr, b);
+    painter.drawLine(rr, t, rr, b);
+    painter.setPen(innerDark);
+    painter.drawLine(l + 1, t + 1, rr - 2, t + 1);
+    painter.drawLine(l + 1, t + 1, l + 1, b - 2);
+    painter.setPen(innerLight);
+    painter.drawLine(l + 1, b - 1, rr - 1, b - 1);
+    painter.drawLine(rr - 1, t + 1, rr - 1, b - 1);
+}
+
+class RasterWidget : public QWidget {
+public:
+    RasterWidget(QWidget* parent, Window& window, int border)
+        : QWidget(parent), m_window(window), m_border(border) {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setAutoFillBackground(false);
+        setFocusPolicy(Qt::NoFocus);
+    }
+
+    int Border() const { return m_border; }
+    QSize ClientSize() const {
+        return QSize(std::max(width() - 2 * m_border, 0), std::max(height() - 2 * m_border, 0));
+    }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        if (m_border > 0 && width() >= 2 * m_border && height() >= 2 * m_border)
+            DrawSunkenFrame(painter, rect());
+        const QRect client(QPoint(m_border, m_border), ClientSize());
+        const QRect area = event->rect() & client;
+        if (area.isEmpty()) return;
+        const PixelBuffer& screen = m_window.Screen();
+        const QRect shown = area & QRect(client.topLeft(), QSize(screen.Width(), screen.Height()));
+        if (!shown.isEmpty())
+            painter.drawImage(shown.topLeft(), ScreenImage(screen),
+                              shown.translated(-m_border, -m_border));
+        // Only while a resize is on its way can the client outgrow the pixels.
+        const QRegion rest = QRegion(area) - QRegion(shown);
+        for (const QRect& r : rest) painter.fillRect(r, ToQColor(m_window.BackgroundColour()));
+    }
+
+    void resizeEvent(QResizeEvent*) override {
+        const QSize c = ClientSize();
+        const PixelBuffer& screen = m_window.Screen();
+        if (c.width() != screen.Width() || c.height() != screen.Height())
+            m_window.HandleResize(kSizeRestored, c.width(), c.height());
+    }
+
+private:
+    Window& m_window;
+    int m_border;
+};
+
+class RasterNative : public NativeWindow, public QtNative {
+public:
+    RasterNative(Window& window, RasterWidget* widget) : QtNative(window, widget), m_raster(widget) {}
+
+    Rect ScreenRect() const override { return ChildScreenRect(m_raster); }
+    Point ClientOrigin() const override { return ChildClientOrigin(m_raster, m_raster->Border()); }
+    Size ClientSize() const override {
+        const QSize s = m_raster->ClientSize();
+        return {s.width(), s.height()};
+    }
+    void Move(const Rect& rect) override { m_raster->setGeometry(ToQRect(rect)); }
+    void RequestPaint() override { PostPaint(); }
+    void Present(const Rect& area) override {
+        const int b = m_raster->Border();
+        m_raster->update(ToQRect(area.Offset(b, b)));
+    }
+
+private:
+    RasterWidget* m_raster;
+};
+
+}  // namespace
+
+std::unique_ptr<NativeWindow> CreateRasterChild(Window& window, QWidget* parent,
+                                                const Rect& rectInParent, std::uint32_t style) {
+    const int border = (style & kStyleDialogFrame) != 0 ? kDialogFrameWidth : 0;
+    auto* widget = new RasterWidget(parent, window, border);
+    widget->setGeometry(ToQRect(rectInParent));
+    // Later windows lie under earlier ones, so that controls made before a
+    // window stay on top of it wherever the two overlap.
+    widget->lower();
+    if ((style & kStyleVisible) != 0) widget->show();
+    return std::make_unique<RasterNative>(window, widget);
+}
+
+}  // namespace plat::qt

@@ -1,0 +1,168 @@
+// UTF-8 <-> CP949 through glibc's iconv: round trips, the characters CP949
+// lacks, and malformed input in both directions.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+
+#include "cp949.h"
+
+namespace {
+
+const std::string kUnmappable = kCp949Unmappable;
+const std::string kReplacement = "\xEF\xBF\xBD";
+
+std::string Utf8(char32_t c) {
+    std::string s;
+    if (c < 0x80) {
+        s += static_cast<char>(c);
+    } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        s += static_cast<char>(0xF0 | (c >> 18));
+        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+    }
+    return s;
+}
+
+struct RoundTrip {
+    const char* name;
+    std::string utf8;
+    std::string cp949;
+};
+
+TEST(Cp949, ConvertsBothWaysForEveryKindOfCharacter) {
+    const RoundTrip cases[] = {
+        {"empty", "", ""},
+        {"ASCII", "Hello, world! ~{}\\", "Hello, world! ~{}\\"},
+        {"first KS X 1001 syllable", "가", "\xB0\xA1"},
+        {"last KS X 1001 syllable", "힝", "\xC8\xFE"},
+        {"compatibility jamo", "ㄱㅎㅏㅣ", "\xA4\xA1\xA4\xBE\xA4\xBF\xA4\xD3"},
+        {"reference mark", "※", "\xA1\xD8"},
+        {"black star", "★", "\xA1\xDA"},
+        {"circled one", "①", "\xA8\xE7"},
+        {"middle dot", "·", "\xA1\xA4"},
+        {"ideographic space", "\u3000", "\xA1\xA1"},
+        {"extension syllable, not in KS X 1001", "똠", "\x8C\x63"},
+        {"extension syllable with an ASCII-range trail", "갂", "\x81\x41"},
+        {"mixed", "1.가-a 똠", "1.\xB0\xA1-a \x8C\x63"},
+        {"NUL passes through", std::string("a\0b", 3), std::string("a\0b", 3)},
+    };
+    for (const RoundTrip& c : cases) {
+        EXPECT_EQ(Utf8ToCp949(c.utf8), c.cp949) << c.name;
+        EXPECT_EQ(Cp949ToUtf8(c.cp949), c.utf8) << c.name;
+    }
+}
+
+TEST(Cp949, EveryAsciiByteIsItself) {
+    for (int b = 0; b < 0x80; ++b) {
+        const std::string s(1, static_cast<char>(b));
+        EXPECT_EQ(Utf8ToCp949(s), s) << b;
+        EXPECT_EQ(Cp949ToUtf8(s), s) << b;
+    }
+}
+
+// CP949 holds all 11172 modern syllables: the 2350 of KS X 1001 in their
+// EUC-KR places and the rest in the extension.
+TEST(Cp949, EveryModernSyllableHasItsOwnTwoByteCode) {
+    std::set<std::string> codes;
+    int inKsBlock = 0;
+    for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
+        const std::string cp = Utf8ToCp949(Utf8(c));
+        ASSERT_EQ(cp.size(), 2u) << std::hex << static_cast<unsigned>(c);
+        ASSERT_NE(cp, kUnmappable);
+        ASSERT_EQ(Cp949ToUtf8(cp), Utf8(c));
+        codes.insert(cp);
+        const auto lead = static_cast<unsigned char>(cp[0]);
+        const auto trail = static_cast<unsigned char>(cp[1]);
+        if (lead >= 0xB0 && lead <= 0xC8 && trail >= 0xA1) ++inKsBlock;
+    }
+    EXPECT_EQ(codes.size(), 11172u);
+    EXPECT_EQ(inKsBlock, 2350);
+}
+
+// Every two-byte code with a character converts to it and back.
+TEST(Cp949, EveryAssignedTwoByteCodeRoundTrips) {
+    int assigned = 0;
+    for (int lead = 0x81; lead <= 0xFE; ++lead) {
+        for (int trail = 0x41; trail <= 0xFE; ++trail) {
+            const std::string cp{static_cast<char>(lead), static_cast<char>(trail)};
+            const std::string utf8 = Cp949ToUtf8(cp);
+            if (utf8.find(kReplacement) != std::string::npos) continue;
+            ++assigned;
+            ASSERT_EQ(Utf8ToCp949(utf8), cp) << std::hex << lead << " " << trail;
+        }
+    }
+    // The 8822 extension syllables and the 8226 characters of KS X 1001 (the
+    // 8224 of 1987, the euro sign and the registered sign).
+    EXPECT_EQ(assigned, 8822 + 8226);
+}
+
+TEST(Cp949, CharactersWithoutACodeBecomeTheBlankPair) {
+    const RoundTrip cases[] = {
+        {"emoji", "😀", kUnmappable},
+        {"conjoining jamo", "\u1100", kUnmappable},
+        {"replacement character", kReplacement, kUnmappable},
+        {"between ASCII", "a😀b\u1100c", "a" + kUnmappable + "b" + kUnmappable + "c"},
+        {"after a syllable", "가\u1100", "\xB0\xA1" + kUnmappable},
+    };
+    for (const RoundTrip& c : cases) {
+        EXPECT_EQ(Utf8ToCp949(c.utf8), c.cp949) << c.name;
+        std::size_t bad = 99;
+        EXPECT_EQ(Utf8ToCp949Strict(c.utf8, &bad), c.cp949) << c.name;
+        EXPECT_EQ(bad, 99u) << c.name;
+    }
+}
+
+struct Malformed {
+    const char* name;
+    std::string utf8;
+    std::size_t offset;   // of the first malformed sequence
+    std::string lenient;  // what Utf8ToCp949 makes of it
+};
+
+TEST(Cp949, MalformedUtf8IsReportedStrictlyAndReplacedLeniently) {
+    const std::string u = kUnmappable;
+    const Malformed cases[] = {
+        {"stray continuation", "\x80", 0, u},
+        {"truncated at the end", "a\xC3", 1, "a" + u},
+        {"truncated before ASCII", "a\xE2\x82z", 1, "a" + u + "z"},
+        {"overlong slash", "ab\xC0\xAF", 2, "ab" + u + u},
+        {"overlong three-byte", "\xE0\x80\xAF", 0, u + u + u},
+        {"surrogate", "\xED\xA0\x80", 0, u + u + u},
+        {"beyond U+10FFFF", "\xF4\x90\x80\x80", 0, u + u + u + u},
+        {"five-byte form", "\xF8\x88\x80\x80\x80", 0, u + u + u + u + u},
+        {"invalid byte after a syllable", "가\xFF", 3, "\xB0\xA1" + u},
+        {"lone lead byte of a syllable", "\xEA\xB0", 0, u},
+    };
+    for (const Malformed& c : cases) {
+        std::size_t bad = 99;
+        EXPECT_EQ(Utf8ToCp949Strict(c.utf8, &bad), std::nullopt) << c.name;
+        EXPECT_EQ(bad, c.offset) << c.name;
+        EXPECT_EQ(FindMalformedUtf8(c.utf8), c.offset) << c.name;
+        EXPECT_EQ(Utf8ToCp949(c.utf8), c.lenient) << c.name;
+    }
+    EXPECT_EQ(Utf8ToCp949Strict("\x80", nullptr), std::nullopt);
+    EXPECT_EQ(FindMalformedUtf8("가😀\U0010FFFF"), std::nullopt);
+}
+
+TEST(Cp949, InvalidCp949BecomesReplacementCharacters) {
+    const RoundTrip cases[] = {
+        {"0x80 is no lead", kReplacement, "\x80"},
+        {"0xFF is no lead", kReplacement + "a", "\xFF" "a"},
+        {"lone lead at the end", "a" + kReplacement, "a\xB0"},
+        {"unassigned pair counts as one", kReplacement + "b", "\xA2\xE8" "b"},
+        {"ASCII after a lead it cannot trail survives", kReplacement + "A", "\xC7" "A"},
+        {"blank after a lead survives", kReplacement + " 가", "\xB0 \xB0\xA1"},
+    };
+    for (const RoundTrip& c : cases) EXPECT_EQ(Cp949ToUtf8(c.cp949), c.utf8) << c.name;
+}
+
+}  // namespace

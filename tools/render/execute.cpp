@@ -1,0 +1,41 @@
+#include "execute.h"
+
+#include "demo.h"
+
+namespace render {
+
+namespace {
+
+void ApplyMatrix(LcdWnd& lcd, std::int32_t width, std::int32_t height, std::int32_t pitch) {
+    lcd.FreeMatrix();
+    lcd.SetMatrix(height, width, pitch);
+}
+
+void ShowDemo(LcdWnd& lcd) {
+    ApplyMatrix(lcd, kDefaultCols, kDefaultRows, kDefaultDotSize);
+    DrawDemoTexts(lcd);
+    DrawDemoFigures(lcd);
+}
+
+}  // namespace
+
+void RunCommand(const Command& command, LcdWnd& lcd) {
+    const auto& a = command.args;
+    switch (command.kind) {
+    case CommandKind::Matrix: ApplyMatrix(lcd, a[0], a[1], a[2]); break;
+    case CommandKind::Clear: lcd.ClearAll(); break;
+    case CommandKind::Dot: lcd.SetDot(a[0], a[1]); break;
+    case CommandKind::Undot: lcd.ClearDot(a[0], a[1]); break;
+    case CommandKind::Toggle: lcd.ToggleDot(a[0], a[1]); break;
+    case CommandKind::Line: lcd.DrawLine(a[0], a[1], a[2], a[3]); break;
+    case CommandKind::Circle: lcd.DrawCircle(a[0], a[1], a[2]); break;
+    case CommandKind::Text: lcd.DrawString(a[0], a[1], command.text.c_str()); break;
+    case CommandKind::Demo: ShowDemo(lcd); break;
+    }
+}
+
+void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd) {
+    for (const Command& command : commands) RunCommand(command, lcd);
+}
+
+}  // namespace render

@@ -1,0 +1,73 @@
+// The composition view: for each character of a text, how the panel draws
+// it. For Hangul that is the KS and Johab codes, the jamo indices, the sets
+// the vowel and the final choose, and the glyphs ORed; for the rest, why it
+// is an ASCII glyph or an empty box. It also tells which characters KS X
+// 1001 lacks, the ones the dialog cannot compose.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "hangul.h"
+#include "lcd_wnd.h"
+#include "looks.h"
+#include "platform/geometry.h"
+#include "platform/pixel_buffer.h"
+
+namespace render {
+
+enum class CharKind {
+    Ascii,        // an 8x16 glyph of the ASCII table
+    Hangul,       // a composed syllable or a lone jamo
+    Box,          // any other character: an empty 16x16 block
+    Malformed,    // bytes that are no character: an empty block
+    Incomplete,   // a CP949 lead byte at the end: the walk stops, nothing drawn
+};
+
+// Where a two-byte code lies in CP949.
+enum class CodeArea {
+    None,          // ASCII, or no two-byte code
+    KsX1001,       // lead and trail 0xA1-0xFE, the KS X 1001 block
+    Extension,     // the CP949 extension (Unified Hangul Code)
+    Unassigned,    // two bytes that CP949 gives no character
+};
+
+struct CharReport {
+    std::string bytes;                   // as the text holds them, CP949 or UTF-8
+    std::optional<char32_t> codePoint;   // when the character has one
+    CharKind kind = CharKind::Box;
+    CodeArea area = CodeArea::None;
+    std::optional<std::uint16_t> code;   // the two-byte CP949 code, lead * 256 + trail
+    std::uint16_t johab = 0;             // what DrawHangulChar is given (Hangul and boxes)
+    JamoChoice glyphs{0, 0, kNoGlyph};   // Hangul and boxes
+
+    // The 2350 syllables and 51 jamo that the dialog composes.
+    bool InKsHangul() const;
+};
+
+// A CP949 text as DrawString walks it, up to its first zero byte.
+std::vector<CharReport> ExplainCp949(std::string_view cp949);
+// A UTF-8 text as the --unicode path walks it, up to its first zero byte.
+std::vector<CharReport> ExplainUnicode(std::string_view utf8);
+
+// One line per character:
+//   "가"  U+AC00  bytes B0 A1  KS B0A1  Johab 8861  initial ㄱ 1 set 0 ...
+std::string FormatReports(const std::vector<CharReport>& reports);
+std::string FormatReport(const CharReport& report);
+
+// The enlarged sheet: one row per distinct non-ASCII character, in the
+// order of first appearance, with its initial, vowel and final glyphs and
+// the composed result side by side ("+" and "=" between them), drawn on a
+// panel of its own. At most kMaxSheetChars rows.
+inline constexpr int kMaxSheetChars = 256;
+inline constexpr std::int32_t kSheetPitch = 6;
+void DrawSheet(LcdWnd& sheet, const std::vector<CharReport>& reports);
+// The sheet's picture at scale 1, for CheckScale.
+plat::Size SheetPixelSize(const std::vector<CharReport>& reports);
+// The sheet painted in `look` (nullopt: the window's look) at `scale`.
+plat::PixelBuffer RenderSheet(const std::vector<CharReport>& reports, const std::optional<Look>& look, int scale);
+
+}  // namespace render

@@ -1,0 +1,61 @@
+// The renderer's script: one command a line, `#` to the end of the line is
+// a comment. Parsing is pure: text in, commands or the first error out.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace render {
+
+enum class CommandKind { Matrix, Clear, Dot, Undot, Toggle, Line, Circle, Text, Demo };
+
+struct Command {
+    CommandKind kind = CommandKind::Clear;
+    // In the order the script gives them: matrix W H P, dot X Y, line X1 Y1
+    // X2 Y2, circle X Y R, text X Y.
+    std::array<std::int32_t, 4> args{};
+    std::string text;  // text: the string in CP949, ready for DrawString
+    std::size_t line = 0;
+
+    bool operator==(const Command&) const = default;
+};
+
+// The dialog's ranges for Apply.
+inline constexpr std::int32_t kMaxMatrixWidth = 1280;
+inline constexpr std::int32_t kMaxMatrixHeight = 1024;
+inline constexpr std::int32_t kMinPitch = 1;
+inline constexpr std::int32_t kMaxPitch = 10;
+
+// Bounds that keep any input finite in time and memory. The command count
+// leaves room to address every cell of the largest matrix one by one.
+inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
+inline constexpr std::size_t kMaxCommands = std::size_t{1} << 21;
+
+struct ScriptLimits {
+    std::size_t maxLineBytes = kMaxLineBytes;
+    std::size_t maxCommands = kMaxCommands;
+};
+
+struct ScriptError {
+    std::size_t line = 0;  // 1-based
+    std::string message;   // starts with "expected"
+
+    bool operator==(const ScriptError&) const = default;
+};
+
+struct ParsedScript {
+    std::vector<Command> commands;
+    std::optional<ScriptError> error;  // set: `commands` is incomplete, use none
+};
+
+ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits = {});
+
+// "NAME:LINE: message", the form every script error is reported in.
+std::string FormatScriptError(std::string_view scriptName, const ScriptError& error);
+
+}  // namespace render

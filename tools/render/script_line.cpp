@@ -1,0 +1,144 @@
+#include "script_line.h"
+
+#include <cstdio>
+
+#include "cp949.h"
+
+namespace render {
+
+namespace {
+
+constexpr std::size_t kPrintableLimit = 40;
+
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
+bool EndsWord(char c) { return IsBlank(c) || c == '#' || c == '"'; }
+
+int HexValue(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+std::string Column(std::size_t offset) { return " at column " + std::to_string(offset + 1); }
+
+// Reads the string whose opening quote is at `pos`; on success `pos` is
+// just past the closing quote.
+class StringReader {
+public:
+    StringReader(std::string_view line, std::size_t& pos) : m_line(line), m_pos(pos) {}
+
+    std::optional<std::string> Read(std::string& bytes) {
+        const std::size_t open = m_pos++;
+        m_runStart = m_pos;
+        while (m_pos < m_line.size()) {
+            const char c = m_line[m_pos];
+            if (c == '"') {
+                if (auto error = FlushRun(bytes)) return error;
+                ++m_pos;
+                return std::nullopt;
+            }
+            if (c == '\\') {
+                if (auto error = FlushRun(bytes)) return error;
+                if (auto error = ReadEscape(bytes)) return error;
+                m_runStart = m_pos;
+                continue;
+            }
+            ++m_pos;
+        }
+        return "expected a closing quote for the string opened" + Column(open);
+    }
+
+private:
+    // The literal text since the last escape, as CP949.
+    std::optional<std::string> FlushRun(std::string& bytes) {
+        const std::string_view run = m_line.substr(m_runStart, m_pos - m_runStart);
+        std::size_t bad = 0;
+        const std::optional<std::string> converted = Utf8ToCp949Strict(run, &bad);
+        if (!converted) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(run[bad]));
+            return std::string("expected UTF-8 text in the string, got the malformed byte ") + hex +
+                   Column(m_runStart + bad);
+        }
+        bytes += *converted;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> ReadEscape(std::string& bytes) {
+        const std::size_t at = m_pos;
+        const char next = at + 1 < m_line.size() ? m_line[at + 1] : '\0';
+        if (next == '\\' || next == '"') {
+            bytes += next;
+            m_pos += 2;
+            return std::nullopt;
+        }
+        if (next == 'x') {
+            const int high = at + 2 < m_line.size() ? HexValue(m_line[at + 2]) : -1;
+            const int low = at + 3 < m_line.size() ? HexValue(m_line[at + 3]) : -1;
+            if (high < 0 || low < 0) return "expected two hex digits after \\x" + Column(at);
+            bytes += static_cast<char>(high * 16 + low);
+            m_pos += 4;
+            return std::nullopt;
+        }
+        return "expected \\xHH, \\\\ or \\\" for the escape" + Column(at);
+    }
+
+    std::string_view m_line;
+    std::size_t& m_pos;
+    std::size_t m_runStart = 0;
+};
+
+}  // namespace
+
+LineTokens TokenizeLine(std::string_view line) {
+    LineTokens result;
+    std::size_t pos = 0;
+    while (pos < line.size()) {
+        const char c = line[pos];
+        if (IsBlank(c)) {
+            ++pos;
+        } else if (c == '#') {
+            break;
+        } else if (c == '"') {
+            Token token;
+            token.isString = true;
+            if ((result.error = StringReader(line, pos).Read(token.bytes))) return result;
+            if (pos < line.size() && !IsBlank(line[pos]) && line[pos] != '#') {
+                result.error = "expected a blank after the closing quote" + Column(pos - 1);
+                return result;
+            }
+            result.tokens.push_back(std::move(token));
+        } else {
+            const std::size_t start = pos;
+            while (pos < line.size() && !EndsWord(line[pos])) ++pos;
+            if (pos < line.size() && line[pos] == '"') {
+                result.error = "expected a blank before the opening quote" + Column(pos);
+                return result;
+            }
+            Token token;
+            token.word = line.substr(start, pos - start);
+            result.tokens.push_back(std::move(token));
+        }
+    }
+    return result;
+}
+
+std::string Printable(std::string_view text) {
+    std::string out;
+    const bool cut = text.size() > kPrintableLimit;
+    for (const char c : text.substr(0, kPrintableLimit)) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b >= 0x20 && b < 0x7F) {
+            out += c;
+        } else {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02X", b);
+            out += hex;
+        }
+    }
+    if (cut) out += "...";
+    return out;
+}
+
+}  // namespace render

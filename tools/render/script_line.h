@@ -1,0 +1,34 @@
+// One script line cut into words and quoted strings.
+//
+// Words are runs of anything but blanks (space, tab, carriage return), `#`
+// and `"`. A string runs from `"` to the next unescaped `"`; inside it `\xHH`
+// is one raw byte, `\\` a backslash and `\"` a quote, and all other text
+// must be well-formed UTF-8, which is converted to CP949. `#` outside a
+// string starts a comment.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace render {
+
+struct Token {
+    bool isString = false;
+    std::string_view word;  // a word: its text, within the line
+    std::string bytes;      // a string: its CP949 bytes
+};
+
+struct LineTokens {
+    std::vector<Token> tokens;
+    std::optional<std::string> error;  // "expected ...", with a column
+};
+
+LineTokens TokenizeLine(std::string_view line);
+
+// `text` fit for an error message: printable ASCII as is, other bytes as
+// \xHH, long text cut short.
+std::string Printable(std::string_view text);
+
+}  // namespace render

@@ -7,7 +7,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth
+           libpng-dev fonts-nanum xvfb xauth clang-14 libclang-rt-14-dev
 
 .PHONY: all deps configure build run test test-normal test-asan bench specimen clean
 

@@ -78,8 +78,6 @@ void Dialog::EndDialog(int result) {
 }
 
 void Dialog::DestroyWindow() {
-    Application* app = Application::Current();
-    if (app != nullptr && app->MainWindow() == this) app->SetMainWindow(nullptr);
     if (!HasNativeWindow()) return;
     m_nativeDialog = nullptr;
     // The native dialog takes its child windows with it; each child's

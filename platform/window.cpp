@@ -2,11 +2,19 @@
 
 #include <algorithm>
 
+#include "application.h"
+
 namespace plat {
 
 namespace {
 WindowBackend* g_backend = nullptr;
+
+// The application's main-window slot never outlives the window it names.
+void ForgetAsMainWindow(const Window* window) {
+    Application* app = Application::Current();
+    if (app != nullptr && app->MainWindow() == window) app->SetMainWindow(nullptr);
 }
+}  // namespace
 
 WindowBackend* CurrentBackend() { return g_backend; }
 void SetBackend(WindowBackend* backend) { g_backend = backend; }
@@ -14,6 +22,7 @@ void SetBackend(WindowBackend* backend) { g_backend = backend; }
 Window::Window() = default;
 
 Window::~Window() {
+    ForgetAsMainWindow(this);
     for (Window* child : m_children) child->m_parent = nullptr;
     if (m_parent != nullptr) m_parent->RemoveChild(this);
     m_native.reset();
@@ -47,6 +56,7 @@ void Window::AttachNative(std::unique_ptr<NativeWindow> native, Window* parent, 
 }
 
 void Window::DetachNative() {
+    ForgetAsMainWindow(this);
     m_native.reset();
     m_update.Clear();
     m_paintRequested = false;

@@ -8,6 +8,7 @@
 
 #include "platform/module.h"
 
+class QImage;
 class QWidget;
 
 namespace plat {
@@ -30,16 +31,23 @@ private:
     std::unique_ptr<Parts> m_parts;
 };
 
-// True when a window can be shown: QT_QPA_PLATFORM names a platform, or
-// DISPLAY or WAYLAND_DISPLAY is set.
+// True when a window can be shown: QT_QPA_PLATFORM lists a platform that
+// can start (xcb only with DISPLAY set, wayland only with WAYLAND_DISPLAY,
+// any other, offscreen among them, as it is), or, when it is unset, DISPLAY
+// or WAYLAND_DISPLAY is set.
 bool DisplayAvailable();
 
-// The framework's entry routine over Qt. Without a display it says so in one
-// line on standard error and returns 1, before Qt is started. Qt never sees
-// the command line: the program takes no options.
+// The framework's entry routine over Qt: starts Qt, installs the backend and
+// runs ApplicationMain. Without a display it says so in one line on standard
+// error and returns 1, before Qt is started. Qt never sees the command line
+// (it is given the program name alone): the program takes no options.
 int EntryRoutine(const ModuleResources& module, int argc, char** argv);
 
 // The widget behind a window, or null when it has none from this backend.
 QWidget* WidgetOf(const Window& window);
+
+// The client area of `window` as its widget paints it on the screen; a null
+// image when it has no widget from this backend.
+QImage GrabClient(const Window& window);
 
 }  // namespace plat::qt

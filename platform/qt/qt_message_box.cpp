@@ -1,0 +1,28 @@
+// The framework's messages as Qt message boxes.
+#include <QMessageBox>
+
+#include "qt_backend.h"
+#include "qt_internal.h"
+
+namespace plat::qt {
+
+namespace {
+QMessageBox::Icon IconFor(unsigned type) {
+    switch (type & 0xF0) {
+    case kBoxIconError: return QMessageBox::Critical;
+    case kBoxIconWarning: return QMessageBox::Warning;
+    case kBoxIconInformation: return QMessageBox::Information;
+    default: return QMessageBox::NoIcon;
+    }
+}
+}  // namespace
+
+int PresentMessageBox(const MessageBoxRequest& request) {
+    QWidget* owner = request.owner != nullptr ? WidgetOf(*request.owner) : nullptr;
+    QMessageBox box(IconFor(request.type), QString::fromStdString(request.caption),
+                    QString::fromStdString(request.text), QMessageBox::Ok, owner);
+    box.exec();
+    return kBoxAnswerOk;
+}
+
+}  // namespace plat::qt

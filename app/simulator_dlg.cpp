@@ -1,0 +1,145 @@
+#include "simulator_dlg.h"
+
+#include <algorithm>
+
+#include "demo.h"
+#include "platform/application.h"
+#include "res/resource.h"
+
+namespace {
+
+// Field ranges when reading; the text position shares the matrix limits,
+// so a position outside the current matrix is still accepted.
+constexpr std::int32_t kMaxColumns = 1280;
+constexpr std::int32_t kMaxRows = 1024;
+constexpr std::int32_t kMinPitch = 1;
+constexpr std::int32_t kMaxPitch = 10;
+
+// The fields the dialog shows after start-up: 64 rows of 128 cells at
+// pitch 4, the same 512 by 256 pixels as the panel's own default matrix.
+constexpr std::int32_t kStartWidth = 128;
+constexpr std::int32_t kStartHeight = 64;
+constexpr std::int32_t kStartPitch = 4;
+
+// The strip below the panel that the field rows keep when the dialog is
+// restored.
+constexpr int kFieldStripHeight = 40;
+
+}  // namespace
+
+PLAT_BEGIN_MESSAGE_TABLE(SimulatorDlg, plat::Dialog)
+    plat::OnSizeEntry<&SimulatorDlg::OnSize>(),
+    plat::OnCommandEntry<IDC_APPLY, &SimulatorDlg::OnApply>(),
+    plat::OnCommandEntry<IDC_INPUT, &SimulatorDlg::OnInputText>(),
+    plat::OnCommandEntry<IDC_CLEAR, &SimulatorDlg::OnClear>(),
+    plat::OnCommandEntry<IDC_DRAW_LINE, &SimulatorDlg::OnDrawLine>(),
+    plat::OnCommandEntry<IDC_DRAW_CIRCLE, &SimulatorDlg::OnDrawCircle>(),
+PLAT_END_MESSAGE_TABLE()
+
+SimulatorDlg::SimulatorDlg(plat::Window* parent) : plat::Dialog(IDD_MAIN_DIALOG, parent) {
+    m_width = 0;
+    m_height = 0;
+    m_gap = 0;
+    m_textX = 0;
+    m_textY = 0;
+    m_text.clear();
+    m_lineX1 = 0;
+    m_lineY1 = 0;
+    m_lineX2 = 0;
+    m_lineY2 = 0;
+    m_circleX = 0;
+    m_circleY = 0;
+    m_circleR = 0;
+    // Without an application object (a dialog made on its own) the icon
+    // comes straight from the current module.
+    plat::Application* app = plat::Application::Current();
+    m_hIcon = app != nullptr ? app->LoadIcon(IDR_MAINFRAME) : plat::FindIcon(IDR_MAINFRAME);
+}
+
+SimulatorDlg::~SimulatorDlg() = default;
+
+void SimulatorDlg::DoDataExchange(plat::DataExchange& dx) {
+    plat::Dialog::DoDataExchange(dx);
+    plat::ExchangeInt(dx, IDC_WIDTH, m_width);
+    plat::ValidateRange(dx, m_width, 0, kMaxColumns);
+    plat::ExchangeInt(dx, IDC_HEIGHT, m_height);
+    plat::ValidateRange(dx, m_height, 0, kMaxRows);
+    plat::ExchangeInt(dx, IDC_GAP, m_gap);
+    plat::ValidateRange(dx, m_gap, kMinPitch, kMaxPitch);
+    plat::ExchangeInt(dx, IDC_TEXT_X, m_textX);
+    plat::ValidateRange(dx, m_textX, 0, kMaxColumns);
+    plat::ExchangeInt(dx, IDC_TEXT_Y, m_textY);
+    plat::ValidateRange(dx, m_textY, 0, kMaxRows);
+    plat::ExchangeText(dx, IDC_TEXT, m_text);
+    plat::ExchangeInt(dx, IDC_LINE_X1, m_lineX1);
+    plat::ExchangeInt(dx, IDC_LINE_Y1, m_lineY1);
+    plat::ExchangeInt(dx, IDC_LINE_X2, m_lineX2);
+    plat::ExchangeInt(dx, IDC_LINE_Y2, m_lineY2);
+    plat::ExchangeInt(dx, IDC_CIRCLE_X, m_circleX);
+    plat::ExchangeInt(dx, IDC_CIRCLE_Y, m_circleY);
+    plat::ExchangeInt(dx, IDC_CIRCLE_R, m_circleR);
+}
+
+bool SimulatorDlg::OnInitDialog() {
+    plat::Dialog::OnInitDialog();
+    SetIcon(m_hIcon, true);
+    SetIcon(m_hIcon, false);
+
+    plat::Rect frame;
+    if (const plat::Window* placeholder = GetControl(IDC_LCD_FRAME)) {
+        frame = placeholder->GetWindowRect();
+        ScreenToClient(&frame);
+    }
+    m_lcd.CreatePanel(frame, this, IDC_LCD);
+
+    DrawDemoTexts(m_lcd);
+    m_width = kStartWidth;
+    m_height = kStartHeight;
+    m_gap = kStartPitch;
+    UpdateData(false);
+    DrawDemoFigures(m_lcd);
+    return true;  // the focus goes to the first tab stop, the width field
+}
+
+void SimulatorDlg::OnSize(unsigned kind, int cx, int cy) {
+    plat::Dialog::OnSize(kind, cx, cy);
+    if (!m_lcd.HasNativeWindow()) return;
+    // Minimised, the client area is 0 by 0; the panel then has no height
+    // rather than a negative one.
+    m_lcd.MoveWindow(0, 0, cx, std::max(cy - kFieldStripHeight, 0), true);
+}
+
+void SimulatorDlg::OnApply() {
+    // A failed read may have stored a value outside its range; none of
+    // them may reach the matrix, so the panel stays as it was.
+    if (!UpdateData(true)) return;
+    m_lcd.FreeMatrix();
+    m_lcd.SetMatrix(m_height, m_width, m_gap);
+    m_lcd.Invalidate(true);
+}
+
+// Each changed cell has asked for its own square to be repainted, so no
+// whole-panel repaint follows. After a failed read the text is drawn with
+// the members as they stand; cells outside the matrix are dropped.
+void SimulatorDlg::OnInputText() {
+    UpdateData(true);
+    m_lcd.DrawString(m_textX, m_textY, m_text.c_str());
+}
+
+void SimulatorDlg::OnClear() {
+    m_lcd.ClearAll();
+    m_lcd.Invalidate(true);
+}
+
+// The draw commands, like Input, go on after a failed read.
+void SimulatorDlg::OnDrawLine() {
+    UpdateData(true);
+    m_lcd.DrawLine(m_lineX1, m_lineY1, m_lineX2, m_lineY2);
+    m_lcd.Invalidate(true);
+}
+
+void SimulatorDlg::OnDrawCircle() {
+    UpdateData(true);
+    m_lcd.DrawCircle(m_circleX, m_circleY, m_circleR);
+    m_lcd.Invalidate(true);
+}

@@ -1,0 +1,55 @@
+// The main dialog: the dot-matrix panel on top and, below it, the fields
+// and buttons that size the matrix, write a text at a cell, clear the panel
+// and draw a line or a circle.
+//
+// Every command that reads the fields reads all thirteen of them; none
+// writes them back, so what the user typed stays in the controls.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "lcd_wnd.h"
+#include "platform/dialog.h"
+#include "platform/module.h"
+
+class SimulatorDlg : public plat::Dialog {
+public:
+    explicit SimulatorDlg(plat::Window* parent = nullptr);
+    ~SimulatorDlg() override;
+
+    const LcdWnd& Panel() const { return m_lcd; }
+
+protected:
+    void DoDataExchange(plat::DataExchange& dx) override;
+    bool OnInitDialog() override;
+
+private:
+    void OnSize(unsigned kind, int cx, int cy);
+    void OnApply();
+    void OnInputText();
+    void OnClear();
+    void OnDrawLine();
+    void OnDrawCircle();
+
+    // The tests look at the members as a failed read leaves them.
+    friend struct SimulatorDlgAccess;
+
+    std::int32_t m_width;
+    std::int32_t m_height;
+    std::int32_t m_gap;
+    std::int32_t m_textX;
+    std::int32_t m_textY;
+    std::string m_text;  // CP949, as DrawString takes it
+    std::int32_t m_lineX1;
+    std::int32_t m_lineY1;
+    std::int32_t m_lineX2;
+    std::int32_t m_lineY2;
+    std::int32_t m_circleX;
+    std::int32_t m_circleY;
+    std::int32_t m_circleR;
+    plat::IconHandle m_hIcon;
+    LcdWnd m_lcd;
+
+    PLAT_DECLARE_MESSAGE_TABLE()
+};

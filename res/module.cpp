@@ -1,0 +1,8 @@
+#include "resources.h"
+
+const plat::ModuleResources& SimulatorResources() {
+    static const plat::DialogTemplate* const dialogs[] = {&MainDialogTemplate()};
+    static const plat::IconResource* const icons[] = {&MainFrameIcon()};
+    static const plat::ModuleResources module{dialogs, icons, &SimulatorVersion()};
+    return module;
+}

@@ -9,10 +9,11 @@
 
 namespace {
 
-// The panel's client area in the dialog (its placeholder, 363 by 238 dialog
-// units, at the Korean dialog font's base units of 7 by 15 pixels).
-constexpr std::int32_t kClientWidth = 635;
-constexpr std::int32_t kClientHeight = 446;
+// The panel's client area in the dialog: its placeholder of 363 by 238
+// dialog units at the base units of NanumGothic 9 pt (7 by 14 pixels), less
+// the panel's frame.
+constexpr std::int32_t kClientWidth = 631;
+constexpr std::int32_t kClientHeight = 413;
 
 struct Geometry {
     std::int32_t rows;

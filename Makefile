@@ -3,13 +3,14 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
            libpng-dev fonts-nanum xvfb xauth clang-14 libclang-rt-14-dev
 
-.PHONY: all deps configure build run test test-normal test-asan bench specimen clean
+.PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen clean
 
 all: build
 
@@ -34,6 +35,10 @@ $(BUILD)/CMakeCache.txt: | deps
 $(ASAN_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLCDSIM_SANITIZE=ON -DLCDSIM_BENCH=OFF
 
+# libFuzzer wants clang; this configuration builds only the fuzz targets.
+$(FUZZ_BUILD)/CMakeCache.txt: | deps
+	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_FUZZ=ON
+
 configure: $(BUILD)/CMakeCache.txt
 
 build: deps $(BUILD)/CMakeCache.txt
@@ -51,7 +56,13 @@ test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
-test: test-normal test-asan
+# Each fuzz target runs for a few seconds (LCDSIM_FUZZ_SECONDS) from the
+# seed corpus in fuzz/corpus/.
+fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS)
+	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+test: test-normal test-asan fuzz
 
 bench: build
 	./$(BUILD)/bench/lcdsim_bench
@@ -61,4 +72,4 @@ specimen: build
 	./tools/specimen.sh $(BUILD)/tools/render/lcdsim-render $(BUILD)/specimen
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

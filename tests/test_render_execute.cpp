@@ -176,6 +176,40 @@ TEST(RenderExecute, TextDrawsTheConvertedString) {
     EXPECT_FALSE(LitCells(Rendered("text 0 0 \"가\"").lcd).empty());
 }
 
+// 똠 and 햏 are among the syllables KS X 1001 lacks: the dialog's path
+// draws empty boxes (darkening what was lit), the Unicode path composes them.
+TEST(RenderExecute, UnicodePathComposesWhatTheDialogCannot) {
+    const std::string script = "matrix 40 16 1\nline 0 5 40 5\ntext 0 0 \"똠햏\"";
+    const auto run = [&](render::TextPath path) {
+        const render::ParsedScript parsed = render::ParseScript(script, {}, path);
+        EXPECT_FALSE(parsed.error);
+        LcdWnd lcd;
+        render::RunCommands(parsed.commands, lcd, path);
+        return LitCells(lcd);
+    };
+    EXPECT_EQ(run(render::TextPath::Cp949), Row(5, 32, 40));
+    LcdWnd composed;
+    composed.SetMatrix(16, 40, 1);
+    composed.DrawLine(0, 5, 40, 5);
+    composed.DrawHangulChar(0, 0, 0x99B1);
+    composed.DrawHangulChar(16, 0, 0xD09D);
+    EXPECT_EQ(run(render::TextPath::Unicode), LitCells(composed));
+    EXPECT_GT(LitCells(composed).size(), 40u);
+    // KS X 1001 text comes out the same either way.
+    for (const char* text : {"1.가나다-까마귀둥지위를 날아간새", "ㄱㅏ A★"}) {
+        const std::string s = std::string("text 0 0 \"") + text + "\"";
+        Rendered dialog(s);
+        const render::ParsedScript parsed = render::ParseScript(s, {}, render::TextPath::Unicode);
+        LcdWnd unicode;
+        render::RunCommands(parsed.commands, unicode, render::TextPath::Unicode);
+        EXPECT_EQ(LitCells(unicode), LitCells(dialog.lcd)) << text;
+    }
+}
+
+TEST(RenderExecute, ExplainLeavesThePanelAlone) {
+    EXPECT_EQ(LitCells(Rendered("dot 1 1\nexplain \"가나\"").lcd), (CellSet{{1, 1}}));
+}
+
 TEST(RenderExecute, DemoStartsOverOnTheConstructionGeometry) {
     LcdWnd startUp;
     DrawDemoTexts(startUp);

@@ -96,6 +96,56 @@ TEST(RenderScript, StringsBecomeCp949WithEscapes) {
     }
 }
 
+TEST(RenderScript, ExplainTakesOneString) {
+    Command explain = Make(CommandKind::Explain, {}, 1, "\xB0\xA1");
+    const Good cases[] = {
+        {"explain", "explain \"가\"", {explain}},
+        {"beside text", "text 1 2 \"a\"\nexplain \"\"", {Text(1, 2, "a"), Make(CommandKind::Explain, {}, 2)}},
+    };
+    for (const Good& c : cases) {
+        const render::ParsedScript parsed = ParseScript(c.script);
+        EXPECT_FALSE(parsed.error) << c.name << ": " << parsed.error->message;
+        EXPECT_EQ(parsed.commands, c.commands) << c.name;
+    }
+    for (const char* bad : {"explain", "explain 1", "explain \"a\" \"b\""}) EXPECT_TRUE(ParseScript(bad).error) << bad;
+    EXPECT_EQ(ParseScript("explain x").error->message, "expected a quoted string for STRING, got \"x\"");
+}
+
+// The Unicode path keeps the text as UTF-8; escapes stay raw bytes, and
+// literal text must still be well-formed.
+TEST(RenderScript, UnicodePathKeepsUtf8) {
+    const struct {
+        const char* name;
+        std::string script;
+        std::string text;
+    } good[] = {
+        {"extension syllables", "text 0 0 \"똠햏\"", "똠햏"},
+        {"no CP949 code", "text 0 0 \"a😀\"", "a😀"},
+        {"raw bytes, even malformed ones", "text 0 0 \"\\xB0\\xA1\\xC3\"", "\xB0\xA1\xC3"},
+        {"escapes between characters", "explain \"가\\x20\\\"\"", "가 \""},
+    };
+    for (const auto& c : good) {
+        const render::ParsedScript parsed = ParseScript(c.script, {}, render::TextPath::Unicode);
+        ASSERT_FALSE(parsed.error) << c.name << ": " << parsed.error->message;
+        ASSERT_EQ(parsed.commands.size(), 1u) << c.name;
+        EXPECT_EQ(parsed.commands[0].text, c.text) << c.name;
+    }
+    const struct {
+        std::string script;
+        std::string message;
+    } bad[] = {
+        {"text 0 0 \"a\xC3(\"", "expected UTF-8 text in the string, got the malformed byte 0xC3 at column 12"},
+        {"\nexplain \"\\x41\xFF\"", "expected UTF-8 text in the string, got the malformed byte 0xFF at column 14"},
+        {"text 0 0 \"\xED\xA0\x80\"", "expected UTF-8 text in the string, got the malformed byte 0xED at column 11"},
+    };
+    for (const auto& c : bad) {
+        const render::ParsedScript parsed = ParseScript(c.script, {}, render::TextPath::Unicode);
+        ASSERT_TRUE(parsed.error) << c.script;
+        EXPECT_EQ(parsed.error->message, c.message) << c.script;
+    }
+    EXPECT_EQ(ParseScript("\nexplain \"\\x41\xFF\"", {}, render::TextPath::Unicode).error->line, 2u);
+}
+
 struct Bad {
     const char* name;
     std::string script;
@@ -104,7 +154,7 @@ struct Bad {
 };
 
 const std::string kCommandList =
-    "expected a command (matrix, clear, dot, undot, toggle, line, circle, text, demo), got ";
+    "expected a command (matrix, clear, dot, undot, toggle, line, circle, text, explain, demo), got ";
 
 TEST(RenderScript, ReportsEveryErrorWithItsLine) {
     const Bad cases[] = {

@@ -1,6 +1,7 @@
 #include "execute.h"
 
 #include "demo.h"
+#include "unicode_text.h"
 
 namespace render {
 
@@ -17,9 +18,16 @@ void ShowDemo(LcdWnd& lcd) {
     DrawDemoFigures(lcd);
 }
 
+void DrawText(LcdWnd& lcd, const Command& command, TextPath path) {
+    if (path == TextPath::Unicode)
+        DrawUnicodeString(lcd, command.args[0], command.args[1], command.text);
+    else
+        lcd.DrawString(command.args[0], command.args[1], command.text.c_str());
+}
+
 }  // namespace
 
-void RunCommand(const Command& command, LcdWnd& lcd) {
+void RunCommand(const Command& command, LcdWnd& lcd, TextPath path) {
     const auto& a = command.args;
     switch (command.kind) {
     case CommandKind::Matrix: ApplyMatrix(lcd, a[0], a[1], a[2]); break;
@@ -29,13 +37,14 @@ void RunCommand(const Command& command, LcdWnd& lcd) {
     case CommandKind::Toggle: lcd.ToggleDot(a[0], a[1]); break;
     case CommandKind::Line: lcd.DrawLine(a[0], a[1], a[2], a[3]); break;
     case CommandKind::Circle: lcd.DrawCircle(a[0], a[1], a[2]); break;
-    case CommandKind::Text: lcd.DrawString(a[0], a[1], command.text.c_str()); break;
+    case CommandKind::Text: DrawText(lcd, command, path); break;
+    case CommandKind::Explain: break;
     case CommandKind::Demo: ShowDemo(lcd); break;
     }
 }
 
-void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd) {
-    for (const Command& command : commands) RunCommand(command, lcd);
+void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path) {
+    for (const Command& command : commands) RunCommand(command, lcd, path);
 }
 
 }  // namespace render

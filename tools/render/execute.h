@@ -12,7 +12,9 @@ namespace render {
 // `matrix W H P` is Apply: FreeMatrix, then SetMatrix(H, W, P).
 // `demo` first returns to the construction geometry (256 by 128 at pitch 2,
 // all dark), so it always shows the start-up picture, whatever came before.
-void RunCommand(const Command& command, LcdWnd& lcd);
-void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd);
+// `text` goes through DrawString on the Cp949 path and DrawUnicodeString on
+// the Unicode path; `explain` changes nothing on the panel.
+void RunCommand(const Command& command, LcdWnd& lcd, TextPath path = TextPath::Cp949);
+void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path = TextPath::Cp949);
 
 }  // namespace render

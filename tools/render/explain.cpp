@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdio>
-#include <set>
 
 #include "cp949.h"
 #include "fonts.h"
@@ -176,47 +175,6 @@ std::string Verdict(const CharReport& r) {
     return "KS X 1001: no";
 }
 
-// Component glyphs and the result, 16 columns each, with an operator glyph
-// in the 8 columns between them.
-constexpr std::int32_t kSheetMargin = 2;
-constexpr std::int32_t kSheetRowPitch = kGlyphRows + 2;
-constexpr std::int32_t kSheetStep = kJamoGlyphWidth + kAsciiGlyphWidth;
-constexpr std::int32_t kSheetCols = 2 * kSheetMargin + 4 * kJamoGlyphWidth + 3 * kAsciiGlyphWidth;
-
-void PlotBankGlyph(LcdWnd& lcd, std::int32_t x, std::int32_t y, int number) {
-    const std::uint8_t* glyph = g_hangulFont + number * kJamoGlyphBytes;
-    for (int band = 0; band < 2; ++band)
-        for (int c = 0; c < kJamoGlyphWidth; ++c)
-            for (int row = 0; row < kBandRows; ++row)
-                if (glyph[band * kJamoGlyphWidth + c] & (1u << row)) lcd.SetDot(x + c, y + band * kBandRows + row);
-}
-
-std::vector<const CharReport*> SheetRows(const std::vector<CharReport>& reports) {
-    std::vector<const CharReport*> rows;
-    std::set<std::string> seen;
-    for (const CharReport& r : reports) {
-        if (r.kind == CharKind::Ascii || r.kind == CharKind::Incomplete) continue;
-        if (!seen.insert(r.bytes).second) continue;
-        if (rows.size() == kMaxSheetChars) break;
-        rows.push_back(&r);
-    }
-    return rows;
-}
-
-void DrawSheetRow(LcdWnd& lcd, std::int32_t y, const CharReport& r) {
-    std::int32_t x = kSheetMargin;
-    PlotBankGlyph(lcd, x, y, r.glyphs.initialGlyph);
-    lcd.DrawAsciiChar(x + kJamoGlyphWidth, y, '+');
-    PlotBankGlyph(lcd, x += kSheetStep, y, r.glyphs.vowelGlyph);
-    if (r.glyphs.finalGlyph != kNoGlyph) {
-        lcd.DrawAsciiChar(x + kJamoGlyphWidth, y, '+');
-        PlotBankGlyph(lcd, x + kSheetStep, y, r.glyphs.finalGlyph);
-    }
-    x += kSheetStep;
-    lcd.DrawAsciiChar(x + kJamoGlyphWidth, y, '=');
-    lcd.DrawHangulChar(x + kSheetStep, y, r.johab);
-}
-
 }  // namespace
 
 bool CharReport::InKsHangul() const { return kind == CharKind::Hangul && area == CodeArea::KsX1001; }
@@ -273,28 +231,6 @@ std::string FormatReports(const std::vector<CharReport>& reports) {
     std::string out;
     for (const CharReport& r : reports) out += FormatReport(r) + "\n";
     return out;
-}
-
-void DrawSheet(LcdWnd& sheet, const std::vector<CharReport>& reports) {
-    const std::vector<const CharReport*> rows = SheetRows(reports);
-    const auto height = static_cast<std::int32_t>(2 * kSheetMargin + rows.size() * kSheetRowPitch);
-    sheet.SetMatrix(height, kSheetCols, kSheetPitch);
-    std::int32_t y = kSheetMargin;
-    for (const CharReport* r : rows) {
-        DrawSheetRow(sheet, y, *r);
-        y += kSheetRowPitch;
-    }
-}
-
-plat::Size SheetPixelSize(const std::vector<CharReport>& reports) {
-    const auto rows = static_cast<std::int32_t>(SheetRows(reports).size());
-    return {kSheetCols * kSheetPitch + 1, (2 * kSheetMargin + rows * kSheetRowPitch) * kSheetPitch + 1};
-}
-
-plat::PixelBuffer RenderSheet(const std::vector<CharReport>& reports, const std::optional<Look>& look, int scale) {
-    LcdWnd sheet;
-    DrawSheet(sheet, reports);
-    return PaintLook(sheet, look.value_or(WindowLook(sheet)), scale);
 }
 
 }  // namespace render

@@ -13,9 +13,6 @@
 
 #include "hangul.h"
 #include "lcd_wnd.h"
-#include "looks.h"
-#include "platform/geometry.h"
-#include "platform/pixel_buffer.h"
 
 namespace render {
 
@@ -57,17 +54,5 @@ std::vector<CharReport> ExplainUnicode(std::string_view utf8);
 //   "가"  U+AC00  bytes B0 A1  KS B0A1  Johab 8861  initial ㄱ 1 set 0 ...
 std::string FormatReports(const std::vector<CharReport>& reports);
 std::string FormatReport(const CharReport& report);
-
-// The enlarged sheet: one row per distinct non-ASCII character, in the
-// order of first appearance, with its initial, vowel and final glyphs and
-// the composed result side by side ("+" and "=" between them), drawn on a
-// panel of its own. At most kMaxSheetChars rows.
-inline constexpr int kMaxSheetChars = 256;
-inline constexpr std::int32_t kSheetPitch = 6;
-void DrawSheet(LcdWnd& sheet, const std::vector<CharReport>& reports);
-// The sheet's picture at scale 1, for CheckScale.
-plat::Size SheetPixelSize(const std::vector<CharReport>& reports);
-// The sheet painted in `look` (nullopt: the window's look) at `scale`.
-plat::PixelBuffer RenderSheet(const std::vector<CharReport>& reports, const std::optional<Look>& look, int scale);
 
 }  // namespace render

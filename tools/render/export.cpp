@@ -59,6 +59,7 @@ private:
 std::vector<std::uint8_t> Pack(const CellMatrix& m, Layout layout) {
     const ByteLayout bytes(layout, m.cols, m.rows);
     std::vector<std::uint8_t> out(static_cast<std::size_t>(bytes.Size()), 0);
+    if (m.cols == 0) return out;  // and skip a long walk over rows of nothing
     for (std::int32_t y = 0; y < m.rows; ++y)
         for (std::int32_t x = 0; x < m.cols; ++x)
             if (m.At(x, y) != 0) {
@@ -291,8 +292,8 @@ std::string ToCHeader(const CellMatrix& m, std::string_view name) {
     const std::vector<std::uint8_t> pages = ToPages(m);
     std::string out = "/* " + n + ": " + std::to_string(m.cols) + " x " + std::to_string(m.rows) +
                       " cells, layout \"pages\" (SSD1306 / ST7565 / KS0108): " +
-                      std::to_string(WholeUnits(m.rows, kPageRows)) +
-                      " pages of 8 rows, the last padded with dark rows;\n"
+                      std::to_string(WholeUnits(m.rows, kPageRows)) + " pages of 8 rows" +
+                      (m.rows % kPageRows != 0 ? ", the last padded with dark rows" : "") + ";\n"
                       " * one byte per column from the left, bit 0 the top row of the page; " +
                       std::to_string(pages.size()) + " bytes, a set bit is a lit dot.\n" +
                       " * Written by lcdsim-render. */\n"

@@ -1,8 +1,28 @@
+#include <algorithm>
+
+#include "explain_sheet.h"
+#include "export.h"
+#include "looks.h"
 #include "options.h"
 #include "script.h"
 #include "script_source.h"
 
 namespace render {
+
+namespace {
+
+std::string LookTable() {
+    const LcdWnd panel;
+    std::string table = "  window              " + std::string(WindowLook(panel).description) + "\n";
+    for (const Look& look : ModuleLooks()) {
+        std::string name(look.name);
+        name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
+        table += "  " + name + std::string(look.description) + "\n";
+    }
+    return table;
+}
+
+}  // namespace
 
 std::string HelpText() {
     return R"(Usage: lcdsim-render [OPTION]... [SCRIPT]
@@ -26,21 +46,90 @@ outside the matrix are dropped):
   text X Y "STRING"   draw STRING with its top-left cell at (X, Y); STRING is
                       UTF-8 and is converted to CP949, as the dialog converts
                       its text field (a character with no CP949 code draws as
-                      a blank box); \xHH puts the raw byte HH, \\ a backslash
-                      and \" a quote; a \x00 byte ends the text
+                      a blank box; but see Text path); \xHH puts the raw
+                      byte HH, \\ a backslash and \" a quote; a \x00 byte
+                      ends the text
+  explain "STRING"    print how each character of STRING is drawn (see
+                      Composition view); the panel is left as it is
   demo                the start-up demonstration: back to the construction
                       geometry, all dark, then the two text lines, the circle
                       and the line the dialog draws when it opens
+Malformed UTF-8 in a string is a script error (SCRIPT:LINE: expected UTF-8
+text ...), whichever text path is chosen.
+
+Text path:
+      --unicode       text and explain compose all 11,172 modern Hangul
+                      syllables and the 51 compatibility jamo straight from
+                      Unicode, through the same jamo bank and DrawHangulChar;
+                      \xHH bytes are then UTF-8 bytes, and a malformed
+                      sequence or a character that is neither ASCII nor
+                      Hangul draws an empty box. Without it text goes the
+                      dialog's way, CP949 and KS X 1001 only: a syllable
+                      outside KS X 1001, such as 똠 or 햏, draws an empty box.
 
 Outputs (any number, each FILE at most once; - is standard output):
   --cells FILE        one line per row: '#' lit, '.' dark
   --pbm FILE          a raw PBM (P4), one pixel per cell, lit cells black
   --png FILE          the panel exactly as its window paints it, columns*pitch+1
-                      by rows*pitch+1 pixels (1 by 1 for an empty matrix); the
-                      largest matrix, 1280 by 1024 at pitch 10, gives 12801 by
-                      10241 pixels and takes about 1 GB of memory to paint
+                      by rows*pitch+1 pixels (1 by 1 for an empty matrix), in
+                      the --look given, enlarged --scale times; the largest
+                      matrix, 1280 by 1024 at pitch 10, gives 12801 by 10241
+                      pixels and takes about 1 GB of memory to paint
+  --export FORMAT FILE
+                      the cells as a display controller or an image file
+                      wants them; lit cells are set bits, padding bits dark:
+        pages         raw bytes, SSD1306/ST7565/KS0108 page layout: 8 rows a
+                      byte, bit 0 the top row of the page, one byte per
+                      column from the left, page after page from the top;
+                      the last page padded with dark rows:
+                      ceil(rows/8) * columns bytes
+        ks0108        raw bytes, the pages layout cut into ceil(columns/64)
+                      64-column halves, one per KS0108 controller, all in
+                      one file, left half first; each half is a whole
+                      controller RAM of ceil(rows/8) * 64 bytes, its columns
+                      past the matrix dark
+        rows          raw bytes, row after row, 8 cells a byte, most
+                      significant bit leftmost, each row padded to whole
+                      bytes (ST7920, memory LCDs): ceil(columns/8) * rows
+        xbm           an X11 bitmap (C text, least significant bit leftmost)
+        pbm           a raw PBM, the same as --pbm
+        c             a C header: one static const uint8_t array NAME in the
+                      pages layout (the panel's one bit plane), with width,
+                      height and layout in its opening comment
+  --name NAME         the array (c) or prefix (xbm) name, a C identifier that
+                      is no keyword and not reserved; default )" +
+           std::string(kDefaultExportName) + R"(
+  --explain-png FILE  the composition sheet (see below) as a PNG
+  --look NAME         the colours of --png and --explain-png, one of the
+                      Looks below (default window)
+  --scale N           each pixel of --png and --explain-png becomes N by N
+                      pixels, N from 1 to )" +
+           std::to_string(kMaxScale) + R"( (default 1)
   -h, --help          show this help and exit
       --version       show the version and exit
+
+Looks:
+)" + LookTable() + R"(
+Composition view:
+      --explain       explain the string of every text command as well as
+                      those of explain commands
+  The explanation goes to standard output, ahead of any output sent there:
+  for each string a line SCRIPT:LINE: COMMAND (PATH), then one line per
+  character with its bytes, its code point, its KS code (or CP949 extension
+  code), its Johab code, the initial, vowel and final with their indices and
+  the sets chosen, the glyphs of the jamo bank ORed (INITIAL|VOWEL|FINAL),
+  and whether KS X 1001 has it. --explain-png draws each distinct character
+  explained (at most )" +
+           std::to_string(kMaxSheetChars) + R"(), one row each: its three component glyphs
+  and the result, in frames, at pitch )" +
+           std::to_string(kSheetPitch) + R"(.
+
+Examples:
+  lcdsim-render --look oled-yellow-blue --scale 2 --png shot.png demo.lcd
+  lcdsim-render --export c logo.h --name logo logo.lcd
+  lcdsim-render --export ks0108 - logo.lcd | xxd
+  echo 'explain "똠각"' | lcdsim-render --explain-png sheet.png
+  echo 'text 0 0 "햏"' | lcdsim-render --unicode --png hang.png
 
 Every output is made before any is written, and each file is written under a
 temporary name in its directory and then renamed, so a failed run leaves no

@@ -51,6 +51,11 @@ std::optional<Look> FindLook(std::string_view name, const LcdWnd& lcd) {
     return std::nullopt;
 }
 
+bool IsLookName(std::string_view name) {
+    return name == kWindowLookName || std::any_of(kModuleLooks.begin(), kModuleLooks.end(),
+                                                  [&](const Look& look) { return look.name == name; });
+}
+
 std::string LookNames() {
     std::string names(kWindowLookName);
     for (const Look& look : kModuleLooks) names += ", " + std::string(look.name);

@@ -42,6 +42,7 @@ std::span<const Look> ModuleLooks();
 Look WindowLook(const LcdWnd& lcd);
 // "window" or a module look; nullopt for any other name.
 std::optional<Look> FindLook(std::string_view name, const LcdWnd& lcd);
+bool IsLookName(std::string_view name);
 // "window, stn-yellow-green, ...", for messages.
 std::string LookNames();
 

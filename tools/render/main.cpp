@@ -4,6 +4,7 @@
 #include <new>
 
 #include "execute.h"
+#include "explain_script.h"
 #include "make_outputs.h"
 #include "options.h"
 #include "script.h"
@@ -19,15 +20,26 @@ int Fail(int status, const std::string& message) {
     return status;
 }
 
+bool WantsSheet(const render::Options& options) {
+    for (const render::OutputRequest& o : options.outputs)
+        if (o.kind == render::OutputKind::ExplainSheet) return true;
+    return false;
+}
+
 int Render(const render::Options& options) {
     const render::ScriptSource source = render::ReadScriptSource(options.script);
     if (source.error) return Fail(kExitBadInput, *source.error);
-    const render::ParsedScript script = render::ParseScript(source.text);
+    const render::ParsedScript script = render::ParseScript(source.text, {}, options.textPath);
     if (script.error) return Fail(kExitBadInput, render::FormatScriptError(source.name, *script.error));
+    const render::ScriptExplanation explanation =
+        render::ExplainScript(script.commands, source.name, options.textPath, options.explainTexts);
+    if (WantsSheet(options) && !explanation.any)
+        return Fail(kExitBadInput, source.name + ": expected an explain command, or --explain and a text command, "
+                                                 "for --explain-png");
 
     LcdWnd lcd;
-    render::RunCommands(script.commands, lcd);
-    const render::MadeOutputs made = render::MakeOutputs(lcd, options.outputs);
+    render::RunCommands(script.commands, lcd, options.textPath);
+    const render::MadeOutputs made = render::MakeOutputs(lcd, options, explanation);
     if (made.error) return Fail(kExitOutputFailed, *made.error);
     if (auto error = render::WriteOutputs(made.outputs)) return Fail(kExitOutputFailed, *error);
     return 0;

@@ -1,32 +1,86 @@
 #include "make_outputs.h"
 
-#include <memory>
-
+#include "explain_sheet.h"
+#include "looks.h"
 #include "panel_picture.h"
 #include "writers.h"
 
 namespace render {
 
-MadeOutputs MakeOutputs(LcdWnd& lcd, const std::vector<OutputRequest>& requests) {
-    MadeOutputs made;
-    std::unique_ptr<PanelPicture> picture;
-    std::string png;
-    for (const OutputRequest& request : requests) {
-        FinishedOutput output{request.path, {}};
+namespace {
+
+// Builds each output's bytes, painting and encoding each picture once.
+class OutputMaker {
+public:
+    OutputMaker(LcdWnd& lcd, const Options& options, const ScriptExplanation& explanation)
+        : m_lcd(lcd), m_options(options), m_explanation(explanation) {}
+
+    std::optional<std::string> Make(const OutputRequest& request, std::string& bytes) {
         switch (request.kind) {
-        case OutputKind::Cells: output.bytes = FormatCells(lcd); break;
-        case OutputKind::Pbm: output.bytes = FormatPbm(lcd); break;
-        case OutputKind::Png:
-            if (!picture) {
-                picture = std::make_unique<PanelPicture>(lcd);
-                std::string error;
-                if (!EncodePng(picture->Pixels(), png, error)) {
-                    made.error = request.path + ": " + error;
-                    return made;
-                }
-            }
-            output.bytes = png;
-            break;
+        case OutputKind::Cells: bytes = FormatCells(m_lcd); return std::nullopt;
+        case OutputKind::Pbm: bytes = FormatPbm(m_lcd); return std::nullopt;
+        case OutputKind::Export:
+            bytes = Export(request.format, CellMatrix::Of(m_lcd), m_options.exportName);
+            return std::nullopt;
+        case OutputKind::Png: return Cached(m_panelPng, bytes, [this](std::string& png) { return PanelPng(png); });
+        case OutputKind::ExplainSheet:
+            return Cached(m_sheetPng, bytes, [this](std::string& png) { return SheetPng(png); });
+        }
+        return std::nullopt;
+    }
+
+private:
+    template <class Encode>
+    static std::optional<std::string> Cached(std::optional<std::string>& cache, std::string& bytes, Encode encode) {
+        if (!cache) {
+            std::string png;
+            if (auto error = encode(png)) return error;
+            cache = std::move(png);
+        }
+        bytes = *cache;
+        return std::nullopt;
+    }
+
+    std::optional<std::string> PanelPng(std::string& png) {
+        if (auto error = CheckScale(m_options.scale, PictureWidth(m_lcd), PictureHeight(m_lcd))) return error;
+        const Look look = *FindLook(m_options.look, m_lcd);
+        std::optional<std::string> error;
+        PaintLook(m_lcd, look, m_options.scale, [&](const plat::PixelBuffer& pixels) { error = Encode(pixels, png); });
+        return error;
+    }
+
+    std::optional<std::string> SheetPng(std::string& png) {
+        const plat::Size size = SheetPixelSize(m_explanation.reports);
+        if (auto error = CheckScale(m_options.scale, size.cx, size.cy)) return error;
+        LcdWnd probe;  // the window's own colours, for the "window" look
+        const Look look = *FindLook(m_options.look, probe);
+        return Encode(RenderSheet(m_explanation.reports, look, m_options.scale), png);
+    }
+
+    static std::optional<std::string> Encode(const plat::PixelBuffer& pixels, std::string& png) {
+        std::string error;
+        if (!EncodePng(pixels, png, error)) return error;
+        return std::nullopt;
+    }
+
+    LcdWnd& m_lcd;
+    const Options& m_options;
+    const ScriptExplanation& m_explanation;
+    std::optional<std::string> m_panelPng;
+    std::optional<std::string> m_sheetPng;
+};
+
+}  // namespace
+
+MadeOutputs MakeOutputs(LcdWnd& lcd, const Options& options, const ScriptExplanation& explanation) {
+    MadeOutputs made;
+    if (explanation.any) made.outputs.push_back({"-", explanation.text});
+    OutputMaker maker(lcd, options, explanation);
+    for (const OutputRequest& request : options.outputs) {
+        FinishedOutput output{request.path, {}};
+        if (auto error = maker.Make(request, output.bytes)) {
+            made.error = request.path + ": " + *error;
+            return made;
         }
         made.outputs.push_back(std::move(output));
     }

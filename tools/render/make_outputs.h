@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "explain_script.h"
 #include "lcd_wnd.h"
 #include "options.h"
 #include "output_files.h"
@@ -12,11 +13,13 @@
 namespace render {
 
 struct MadeOutputs {
-    std::vector<FinishedOutput> outputs;  // in the order requested
+    std::vector<FinishedOutput> outputs;  // the explanation first, then in the order requested
     std::optional<std::string> error;
 };
 
-// The panel is painted at most once, however many PNGs are asked for.
-MadeOutputs MakeOutputs(LcdWnd& lcd, const std::vector<OutputRequest>& requests);
+// The panel is painted at most once, however many PNGs are asked for, and
+// so is the explanation sheet. A script that explained something puts its
+// explanation on standard output ahead of any other output there.
+MadeOutputs MakeOutputs(LcdWnd& lcd, const Options& options, const ScriptExplanation& explanation = {});
 
 }  // namespace render

@@ -3,35 +3,106 @@
 #include <getopt.h>
 
 #include <algorithm>
+#include <charconv>
+
+#include "looks.h"
 
 namespace render {
 
 namespace {
 
-enum LongOnly { kCells = 256, kPbm, kPng, kVersion };
+enum LongOnly {
+    kCells = 256, kPbm, kPng, kExport, kName, kLook, kScale, kUnicode, kExplain, kExplainPng, kVersion
+};
 
 const option kLongOptions[] = {
     {"cells", required_argument, nullptr, kCells},
     {"pbm", required_argument, nullptr, kPbm},
     {"png", required_argument, nullptr, kPng},
+    {"export", required_argument, nullptr, kExport},
+    {"name", required_argument, nullptr, kName},
+    {"look", required_argument, nullptr, kLook},
+    {"scale", required_argument, nullptr, kScale},
+    {"unicode", no_argument, nullptr, kUnicode},
+    {"explain", no_argument, nullptr, kExplain},
+    {"explain-png", required_argument, nullptr, kExplainPng},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
 };
 
-std::string OptionName(int code) {
-    for (const option& o : kLongOptions)
-        if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
-    return "-" + std::string(1, static_cast<char>(code));
+// What an option takes, for the message when it is missing.
+std::string OptionUsage(int code) {
+    for (const option& o : kLongOptions) {
+        if (o.name == nullptr || o.val != code) continue;
+        const std::string name = std::string("--") + o.name;
+        switch (code) {
+        case kExport: return "a FORMAT and a FILE after " + name;
+        case kName: return "a NAME after " + name;
+        case kLook: return "a look NAME after " + name;
+        case kScale: return "a number N after " + name;
+        default: return "a FILE after " + name;
+        }
+    }
+    return "an argument after -" + std::string(1, static_cast<char>(code));
 }
 
-std::optional<std::string> AddOutput(Options& options, OutputKind kind, const char* path) {
-    const std::string name(path);
-    if (name.empty()) return "expected a FILE name for an output, got an empty one";
+std::optional<std::string> AddOutput(Options& options, OutputRequest request) {
+    if (request.path.empty()) return "expected a FILE name for an output, got an empty one";
     const bool taken = std::any_of(options.outputs.begin(), options.outputs.end(),
-                                   [&](const OutputRequest& o) { return o.path == name; });
-    if (taken && name != "-") return "expected each output FILE once, got " + name + " twice";
-    options.outputs.push_back({kind, name});
+                                   [&](const OutputRequest& o) { return o.path == request.path; });
+    if (taken && request.path != "-") return "expected each output FILE once, got " + request.path + " twice";
+    options.outputs.push_back(std::move(request));
+    return std::nullopt;
+}
+
+// --export FORMAT FILE: getopt hands over FORMAT; FILE is the next word,
+// taken whatever it looks like, so "-" (standard output) serves too.
+std::optional<std::string> AddExport(Options& options, const char* formatName, int argc, char** argv) {
+    const std::optional<ExportFormat> format = ParseExportFormat(formatName);
+    if (!format)
+        return "expected an --export FORMAT (" + ExportFormatList() + "), got \"" + std::string(formatName) + "\"";
+    if (optind >= argc) return "expected a FILE after --export " + std::string(formatName);
+    const char* path = argv[optind++];
+    return AddOutput(options, {OutputKind::Export, path, *format});
+}
+
+std::optional<std::string> SetLook(Options& options, const char* name) {
+    if (!IsLookName(name)) return "expected a --look (" + LookNames() + "), got \"" + std::string(name) + "\"";
+    options.look = name;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetScale(Options& options, std::string_view text) {
+    int value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || value < 1 || value > kMaxScale)
+        return "expected a --scale from 1 to " + std::to_string(kMaxScale) + ", got \"" + std::string(text) + "\"";
+    options.scale = value;
+    return std::nullopt;
+}
+
+std::optional<std::string> SetName(Options& options, const char* name) {
+    if (auto error = CheckExportName(name)) return error;
+    options.exportName = name;
+    return std::nullopt;
+}
+
+bool Requested(const Options& o, bool (*match)(const OutputRequest&)) {
+    return std::any_of(o.outputs.begin(), o.outputs.end(), match);
+}
+
+// Options that shape an output nobody asked for are most likely a slip.
+std::optional<std::string> CheckModifiers(const Options& o, bool lookGiven, bool scaleGiven, bool nameGiven) {
+    const bool painted = Requested(o, [](const OutputRequest& r) {
+        return r.kind == OutputKind::Png || r.kind == OutputKind::ExplainSheet;
+    });
+    if ((lookGiven || scaleGiven) && !painted)
+        return std::string("expected --png or --explain-png with ") + (lookGiven ? "--look" : "--scale");
+    const bool named = Requested(o, [](const OutputRequest& r) {
+        return r.kind == OutputKind::Export && (r.format == ExportFormat::C || r.format == ExportFormat::Xbm);
+    });
+    if (nameGiven && !named) return "expected --export c or --export xbm with --name";
     return std::nullopt;
 }
 
@@ -40,17 +111,34 @@ std::optional<std::string> AddOutput(Options& options, OutputKind kind, const ch
 ParsedOptions ParseOptions(int argc, char** argv) {
     ParsedOptions parsed;
     Options& o = parsed.options;
+    bool lookGiven = false, scaleGiven = false, nameGiven = false;
     opterr = 0;
     optind = 0;  // glibc: start afresh
     for (int c; (c = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1;) {
         std::optional<std::string> error;
         switch (c) {
-        case kCells: error = AddOutput(o, OutputKind::Cells, optarg); break;
-        case kPbm: error = AddOutput(o, OutputKind::Pbm, optarg); break;
-        case kPng: error = AddOutput(o, OutputKind::Png, optarg); break;
+        case kCells: error = AddOutput(o, {OutputKind::Cells, optarg}); break;
+        case kPbm: error = AddOutput(o, {OutputKind::Pbm, optarg}); break;
+        case kPng: error = AddOutput(o, {OutputKind::Png, optarg}); break;
+        case kExplainPng: error = AddOutput(o, {OutputKind::ExplainSheet, optarg}); break;
+        case kExport: error = AddExport(o, optarg, argc, argv); break;
+        case kName:
+            nameGiven = true;
+            error = SetName(o, optarg);
+            break;
+        case kLook:
+            lookGiven = true;
+            error = SetLook(o, optarg);
+            break;
+        case kScale:
+            scaleGiven = true;
+            error = SetScale(o, optarg);
+            break;
+        case kUnicode: o.textPath = TextPath::Unicode; break;
+        case kExplain: o.explainTexts = true; break;
         case 'h': o.help = true; break;
         case kVersion: o.version = true; break;
-        case ':': error = "expected a FILE after " + OptionName(optopt); break;
+        case ':': error = "expected " + OptionUsage(optopt); break;
         default:
             error = "unknown option " + std::string(optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt))
                                                                 : argv[optind - 1]);
@@ -65,6 +153,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         return parsed;
     }
     if (optind < argc) o.script = argv[optind];
+    if (o.help || o.version) return parsed;
+    if (auto error = CheckModifiers(o, lookGiven, scaleGiven, nameGiven)) parsed.error = *error + " (see --help)";
     return parsed;
 }
 

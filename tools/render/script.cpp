@@ -32,6 +32,7 @@ const std::vector<CommandSpec>& CommandSpecs() {
         {"line", CommandKind::Line, "line X1 Y1 X2 Y2", {"X1", "Y1", "X2", "Y2"}, {}},
         {"circle", CommandKind::Circle, "circle X Y R", {"X", "Y", "R"}, {}},
         {"text", CommandKind::Text, "text X Y \"STRING\"", {"X", "Y", "STRING"}, {}},
+        {"explain", CommandKind::Explain, "explain \"STRING\"", {"STRING"}, {}},
         {"demo", CommandKind::Demo, "demo", {}, {}},
     };
     return specs;
@@ -111,11 +112,11 @@ std::optional<std::string> ParseCommand(std::vector<Token>& tokens, Command& com
 }
 
 // Parses one line; a blank or comment-only line adds nothing.
-std::optional<std::string> ParseLine(std::string_view line, std::size_t number,
-                                     const ScriptLimits& limits, std::vector<Command>& commands) {
+std::optional<std::string> ParseLine(std::string_view line, std::size_t number, const ScriptLimits& limits,
+                                     TextPath path, std::vector<Command>& commands) {
     if (line.size() > limits.maxLineBytes)
         return "expected a line of at most " + std::to_string(limits.maxLineBytes) + " bytes";
-    LineTokens tokens = TokenizeLine(line);
+    LineTokens tokens = TokenizeLine(line, path);
     if (tokens.error) return tokens.error;
     if (tokens.tokens.empty()) return std::nullopt;
     if (commands.size() >= limits.maxCommands)
@@ -129,7 +130,7 @@ std::optional<std::string> ParseLine(std::string_view line, std::size_t number,
 
 }  // namespace
 
-ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits) {
+ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits, TextPath path) {
     ParsedScript parsed;
     std::size_t number = 0;
     while (!script.empty()) {
@@ -137,7 +138,7 @@ ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits) {
         const std::size_t newline = script.find('\n');
         const std::string_view line = script.substr(0, newline);
         script.remove_prefix(newline == std::string_view::npos ? script.size() : newline + 1);
-        if (auto error = ParseLine(line, number, limits, parsed.commands)) {
+        if (auto error = ParseLine(line, number, limits, path, parsed.commands)) {
             parsed.error = ScriptError{number, std::move(*error)};
             return parsed;
         }

@@ -12,14 +12,22 @@
 
 namespace render {
 
-enum class CommandKind { Matrix, Clear, Dot, Undot, Toggle, Line, Circle, Text, Demo };
+enum class CommandKind { Matrix, Clear, Dot, Undot, Toggle, Line, Circle, Text, Explain, Demo };
+
+// How strings of text and explain reach the panel. Cp949 is the dialog's
+// path: UTF-8 converted to CP949 for DrawString, so only KS X 1001 Hangul
+// composes. Unicode keeps the UTF-8 for the path that composes every modern
+// syllable from its code point.
+enum class TextPath { Cp949, Unicode };
 
 struct Command {
     CommandKind kind = CommandKind::Clear;
     // In the order the script gives them: matrix W H P, dot X Y, line X1 Y1
     // X2 Y2, circle X Y R, text X Y.
     std::array<std::int32_t, 4> args{};
-    std::string text;  // text: the string in CP949, ready for DrawString
+    // text, explain: the string ready for the chosen path, CP949 or UTF-8;
+    // \xHH escapes are raw bytes of that encoding.
+    std::string text;
     std::size_t line = 0;
 
     bool operator==(const Command&) const = default;
@@ -53,7 +61,9 @@ struct ParsedScript {
     std::optional<ScriptError> error;  // set: `commands` is incomplete, use none
 };
 
-ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits = {});
+// Literal text in strings must be well-formed UTF-8 on either path.
+ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits = {},
+                         TextPath path = TextPath::Cp949);
 
 // "NAME:LINE: message", the form every script error is reported in.
 std::string FormatScriptError(std::string_view scriptName, const ScriptError& error);

@@ -26,7 +26,7 @@ std::string Column(std::size_t offset) { return " at column " + std::to_string(o
 // just past the closing quote.
 class StringReader {
 public:
-    StringReader(std::string_view line, std::size_t& pos) : m_line(line), m_pos(pos) {}
+    StringReader(std::string_view line, std::size_t& pos, TextPath path) : m_line(line), m_pos(pos), m_path(path) {}
 
     std::optional<std::string> Read(std::string& bytes) {
         const std::size_t open = m_pos++;
@@ -50,19 +50,26 @@ public:
     }
 
 private:
-    // The literal text since the last escape, as CP949.
+    // The literal text since the last escape, on the chosen path.
     std::optional<std::string> FlushRun(std::string& bytes) {
         const std::string_view run = m_line.substr(m_runStart, m_pos - m_runStart);
+        if (m_path == TextPath::Unicode) {
+            if (const auto bad = FindMalformedUtf8(run)) return Malformed(run, *bad);
+            bytes += run;
+            return std::nullopt;
+        }
         std::size_t bad = 0;
         const std::optional<std::string> converted = Utf8ToCp949Strict(run, &bad);
-        if (!converted) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(run[bad]));
-            return std::string("expected UTF-8 text in the string, got the malformed byte ") + hex +
-                   Column(m_runStart + bad);
-        }
+        if (!converted) return Malformed(run, bad);
         bytes += *converted;
         return std::nullopt;
+    }
+
+    std::string Malformed(std::string_view run, std::size_t bad) const {
+        char hex[8];
+        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(run[bad]));
+        return std::string("expected UTF-8 text in the string, got the malformed byte ") + hex +
+               Column(m_runStart + bad);
     }
 
     std::optional<std::string> ReadEscape(std::string& bytes) {
@@ -86,12 +93,13 @@ private:
 
     std::string_view m_line;
     std::size_t& m_pos;
+    TextPath m_path;
     std::size_t m_runStart = 0;
 };
 
 }  // namespace
 
-LineTokens TokenizeLine(std::string_view line) {
+LineTokens TokenizeLine(std::string_view line, TextPath path) {
     LineTokens result;
     std::size_t pos = 0;
     while (pos < line.size()) {
@@ -103,7 +111,7 @@ LineTokens TokenizeLine(std::string_view line) {
         } else if (c == '"') {
             Token token;
             token.isString = true;
-            if ((result.error = StringReader(line, pos).Read(token.bytes))) return result;
+            if ((result.error = StringReader(line, pos, path).Read(token.bytes))) return result;
             if (pos < line.size() && !IsBlank(line[pos]) && line[pos] != '#') {
                 result.error = "expected a blank after the closing quote" + Column(pos - 1);
                 return result;

@@ -3,8 +3,8 @@
 // Words are runs of anything but blanks (space, tab, carriage return), `#`
 // and `"`. A string runs from `"` to the next unescaped `"`; inside it `\xHH`
 // is one raw byte, `\\` a backslash and `\"` a quote, and all other text
-// must be well-formed UTF-8, which is converted to CP949. `#` outside a
-// string starts a comment.
+// must be well-formed UTF-8, which the Cp949 path converts to CP949 and the
+// Unicode path keeps as it is. `#` outside a string starts a comment.
 #pragma once
 
 #include <optional>
@@ -12,12 +12,14 @@
 #include <string_view>
 #include <vector>
 
+#include "script.h"
+
 namespace render {
 
 struct Token {
     bool isString = false;
     std::string_view word;  // a word: its text, within the line
-    std::string bytes;      // a string: its CP949 bytes
+    std::string bytes;      // a string: its bytes on the chosen path
 };
 
 struct LineTokens {
@@ -25,7 +27,7 @@ struct LineTokens {
     std::optional<std::string> error;  // "expected ...", with a column
 };
 
-LineTokens TokenizeLine(std::string_view line);
+LineTokens TokenizeLine(std::string_view line, TextPath path = TextPath::Cp949);
 
 // `text` fit for an error message: printable ASCII as is, other bytes as
 // \xHH, long text cut short.

@@ -1,0 +1,81 @@
+// The script reader over arbitrary bytes, on either text path (chosen by
+// the first byte). It must end in commands or in one "expected ..." error
+// on a line the script has; whatever it accepts must run, explain and
+// export without harm, and every export must read back to the same cells.
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+#include "execute.h"
+#include "explain_script.h"
+#include "explain_sheet.h"
+#include "export.h"
+#include "fuzz_check.h"
+#include "script.h"
+
+namespace {
+
+using namespace render;
+
+// Small bounds keep each input quick; the bounds themselves are tested.
+constexpr ScriptLimits kLimits{4096, 64};
+constexpr std::int64_t kMaxExportedCells = 1 << 16;
+
+std::size_t LineCount(std::string_view script) {
+    std::size_t lines = 1;
+    for (const char c : script) lines += c == '\n';
+    return lines;
+}
+
+void CheckError(const ScriptError& error, std::size_t lines) {
+    FUZZ_CHECK(error.line >= 1 && error.line <= lines);
+    FUZZ_CHECK(error.message.rfind("expected", 0) == 0);
+}
+
+void CheckCommands(const std::vector<Command>& commands, std::size_t lines) {
+    std::size_t previous = 0;
+    for (const Command& c : commands) {
+        FUZZ_CHECK(c.line > previous && c.line <= lines);
+        previous = c.line;
+        if (c.kind == CommandKind::Matrix) {
+            FUZZ_CHECK(c.args[0] >= 0 && c.args[0] <= kMaxMatrixWidth);
+            FUZZ_CHECK(c.args[1] >= 0 && c.args[1] <= kMaxMatrixHeight);
+            FUZZ_CHECK(c.args[2] >= kMinPitch && c.args[2] <= kMaxPitch);
+        }
+    }
+}
+
+void CheckExportsReadBack(const LcdWnd& lcd) {
+    if (std::int64_t{lcd.Cols()} * lcd.Rows() > kMaxExportedCells) return;
+    const CellMatrix m = CellMatrix::Of(lcd);
+    FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);
+    FUZZ_CHECK(FromKs0108(Export(ExportFormat::Ks0108, m), m.cols, m.rows) == m);
+    FUZZ_CHECK(FromRows(Export(ExportFormat::Rows, m), m.cols, m.rows) == m);
+    FUZZ_CHECK(FromXbm(Export(ExportFormat::Xbm, m, "f")) == m);
+    FUZZ_CHECK(FromPbm(Export(ExportFormat::Pbm, m)) == m);
+    FUZZ_CHECK(FromCHeader(Export(ExportFormat::C, m, "f")) == m);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const TextPath path = (data[0] & 1) != 0 ? TextPath::Unicode : TextPath::Cp949;
+    const std::string_view script(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::size_t lines = LineCount(script);
+    const ParsedScript parsed = ParseScript(script, kLimits, path);
+    if (parsed.error) {
+        CheckError(*parsed.error, lines);
+        return 0;
+    }
+    CheckCommands(parsed.commands, lines);
+
+    LcdWnd lcd;
+    RunCommands(parsed.commands, lcd, path);
+    const ScriptExplanation explanation = ExplainScript(parsed.commands, "fuzz", path, true);
+    FUZZ_CHECK(explanation.any == !explanation.text.empty());
+    LcdWnd sheet;
+    DrawSheet(sheet, explanation.reports);
+    CheckExportsReadBack(lcd);
+    return 0;
+}

@@ -1,5 +1,5 @@
 // DrawString per character: ASCII glyphs and composed Hangul syllables on
-// the construction matrix, with a window gathering the repaints.
+// the construction matrix.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -22,11 +22,15 @@ std::string HangulLine() {
     return line;
 }
 
+// Argument 1: with a window, so every changed cell also asks for its square
+// to be repainted; 0: the matrix alone.
 void RunLine(benchmark::State& state, const std::string& line, std::int64_t characters) {
     plat::HeadlessBackend backend;
     LcdWnd lcd;
-    backend.CreateTopLevel(lcd, {0, 0, kDefaultCols * kDefaultDotSize + 1,
-                                 kDefaultRows * kDefaultDotSize + 1});
+    if (state.range(0) != 0) {
+        backend.CreateTopLevel(lcd, {0, 0, kDefaultCols * kDefaultDotSize + 1,
+                                     kDefaultRows * kDefaultDotSize + 1});
+    }
     std::int32_t y = 0;
     for (auto _ : state) {
         // Alternate rows so that each call changes cells, as a new text does.
@@ -43,9 +47,9 @@ void RunLine(benchmark::State& state, const std::string& line, std::int64_t char
 }
 
 void BM_DrawStringAscii(benchmark::State& state) { RunLine(state, kAsciiLine, 32); }
-BENCHMARK(BM_DrawStringAscii);
+BENCHMARK(BM_DrawStringAscii)->Arg(0)->Arg(1);
 
 void BM_DrawStringHangul(benchmark::State& state) { RunLine(state, HangulLine(), 16); }
-BENCHMARK(BM_DrawStringHangul);
+BENCHMARK(BM_DrawStringHangul)->Arg(0)->Arg(1);
 
 }  // namespace

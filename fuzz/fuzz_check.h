@@ -12,3 +12,16 @@
             std::abort();                                                                        \
         }                                                                                        \
     } while (0)
+
+#include "export.h"
+
+// Every export layout of `m` reads back as `m`.
+inline void CheckExportsReadBack(const render::CellMatrix& m) {
+    using namespace render;
+    FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);
+    FUZZ_CHECK(FromKs0108(Export(ExportFormat::Ks0108, m), m.cols, m.rows) == m);
+    FUZZ_CHECK(FromRows(Export(ExportFormat::Rows, m), m.cols, m.rows) == m);
+    FUZZ_CHECK(FromXbm(Export(ExportFormat::Xbm, m, "f")) == m);
+    FUZZ_CHECK(FromPbm(Export(ExportFormat::Pbm, m)) == m);
+    FUZZ_CHECK(FromCHeader(Export(ExportFormat::C, m, "f")) == m);
+}

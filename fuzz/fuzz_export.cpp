@@ -20,21 +20,12 @@ CellMatrix FromBits(const std::uint8_t* data, std::size_t size) {
     return m;
 }
 
-void CheckRoundTrips(const CellMatrix& m) {
-    FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);
-    FUZZ_CHECK(FromKs0108(Export(ExportFormat::Ks0108, m), m.cols, m.rows) == m);
-    FUZZ_CHECK(FromRows(Export(ExportFormat::Rows, m), m.cols, m.rows) == m);
-    FUZZ_CHECK(FromXbm(Export(ExportFormat::Xbm, m, "f")) == m);
-    FUZZ_CHECK(FromPbm(Export(ExportFormat::Pbm, m)) == m);
-    FUZZ_CHECK(FromCHeader(Export(ExportFormat::C, m, "f")) == m);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
     for (const auto& read : {FromPbm(text), FromXbm(text), FromCHeader(text)})
-        if (read) CheckRoundTrips(*read);
-    if (size >= 2) CheckRoundTrips(FromBits(data, size));
+        if (read) CheckExportsReadBack(*read);
+    if (size >= 2) CheckExportsReadBack(FromBits(data, size));
     return 0;
 }

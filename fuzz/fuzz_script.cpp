@@ -45,15 +45,9 @@ void CheckCommands(const std::vector<Command>& commands, std::size_t lines) {
     }
 }
 
-void CheckExportsReadBack(const LcdWnd& lcd) {
+void CheckPanelExportsReadBack(const LcdWnd& lcd) {
     if (std::int64_t{lcd.Cols()} * lcd.Rows() > kMaxExportedCells) return;
-    const CellMatrix m = CellMatrix::Of(lcd);
-    FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);
-    FUZZ_CHECK(FromKs0108(Export(ExportFormat::Ks0108, m), m.cols, m.rows) == m);
-    FUZZ_CHECK(FromRows(Export(ExportFormat::Rows, m), m.cols, m.rows) == m);
-    FUZZ_CHECK(FromXbm(Export(ExportFormat::Xbm, m, "f")) == m);
-    FUZZ_CHECK(FromPbm(Export(ExportFormat::Pbm, m)) == m);
-    FUZZ_CHECK(FromCHeader(Export(ExportFormat::C, m, "f")) == m);
+    CheckExportsReadBack(CellMatrix::Of(lcd));
 }
 
 }  // namespace
@@ -76,6 +70,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FUZZ_CHECK(explanation.any == !explanation.text.empty());
     LcdWnd sheet;
     DrawSheet(sheet, explanation.reports);
-    CheckExportsReadBack(lcd);
+    CheckPanelExportsReadBack(lcd);
     return 0;
 }

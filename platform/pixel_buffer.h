@@ -28,6 +28,9 @@ public:
     // take `fill`.
     void Resize(std::int32_t width, std::int32_t height, Colour fill = 0);
 
+    // Same size and the same pixels.
+    bool operator==(const PixelBuffer&) const = default;
+
 private:
     std::size_t Index(std::int32_t x, std::int32_t y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) +

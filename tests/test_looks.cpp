@@ -14,14 +14,6 @@ namespace {
 using plat::Colour;
 using render::Look;
 
-bool SamePixels(const plat::PixelBuffer& a, const plat::PixelBuffer& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (std::int32_t y = 0; y < a.Height(); ++y)
-        for (std::int32_t x = 0; x < a.Width(); ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
-}
-
 // 4 by 20 cells at pitch 3, lit at (1, 0), (2, 15), (3, 16) and (0, 19):
 // two inside the top 16 rows, two below.
 struct Panel {
@@ -41,7 +33,7 @@ TEST(Looks, WindowLookIsTheWindowsOwnPainting) {
     Panel p;
     const render::PanelPicture window(p.lcd);
     const plat::PixelBuffer painted = window.Pixels();
-    EXPECT_TRUE(SamePixels(render::PaintLook(p.lcd, *render::FindLook("window", p.lcd), 1), painted));
+    EXPECT_TRUE(render::PaintLook(p.lcd, *render::FindLook("window", p.lcd), 1) == painted);
 
     // The window's colours follow the panel, whatever they were set to.
     p.lcd.SetDotColor(plat::Rgb(1, 2, 3));

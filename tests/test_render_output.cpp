@@ -32,14 +32,6 @@ plat::PixelBuffer DecodePng(const std::string& bytes) {
     return pixels;
 }
 
-bool SamePixels(const plat::PixelBuffer& a, const plat::PixelBuffer& b) {
-    if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
-    for (std::int32_t y = 0; y < a.Height(); ++y)
-        for (std::int32_t x = 0; x < a.Width(); ++x)
-            if (a.At(x, y) != b.At(x, y)) return false;
-    return true;
-}
-
 TEST(RenderOutput, CellMapsHaveOneLinePerRow) {
     const struct {
         const char* name;
@@ -100,7 +92,7 @@ TEST(RenderOutput, PngHoldsThePaintedPixelsExactly) {
     std::string png, error;
     ASSERT_TRUE(render::EncodePng(painted, png, error)) << error;
     const plat::PixelBuffer decoded = DecodePng(png);
-    ASSERT_TRUE(SamePixels(decoded, painted));
+    ASSERT_TRUE(decoded == painted);
 
     // Grid lines every 4 pixels, lit squares, the glass between.
     for (int x = 0; x < 12; ++x) EXPECT_EQ(decoded.At(x, 8), kGrid) << x;

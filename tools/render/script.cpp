@@ -13,7 +13,7 @@ struct Range {
     std::int32_t max;
 };
 
-struct CommandSpec {
+struct CommandSyntax {
     std::string_view name;
     CommandKind kind;
     std::string_view usage;
@@ -21,8 +21,8 @@ struct CommandSpec {
     std::vector<Range> ranges;             // empty: any 32-bit value
 };
 
-const std::vector<CommandSpec>& CommandSpecs() {
-    static const std::vector<CommandSpec> specs = {
+const std::vector<CommandSyntax>& CommandSyntaxes() {
+    static const std::vector<CommandSyntax> specs = {
         {"matrix", CommandKind::Matrix, "matrix W H P", {"W", "H", "P"},
          {{0, kMaxMatrixWidth}, {0, kMaxMatrixHeight}, {kMinPitch, kMaxPitch}}},
         {"clear", CommandKind::Clear, "clear", {}, {}},
@@ -38,15 +38,15 @@ const std::vector<CommandSpec>& CommandSpecs() {
     return specs;
 }
 
-const CommandSpec* FindSpec(std::string_view name) {
-    for (const CommandSpec& spec : CommandSpecs())
-        if (spec.name == name) return &spec;
+const CommandSyntax* FindSyntax(std::string_view name) {
+    for (const CommandSyntax& syntax : CommandSyntaxes())
+        if (syntax.name == name) return &syntax;
     return nullptr;
 }
 
 std::string CommandNames() {
     std::string names;
-    for (const CommandSpec& spec : CommandSpecs()) names += (names.empty() ? "" : ", ") + std::string(spec.name);
+    for (const CommandSyntax& syntax : CommandSyntaxes()) names += (names.empty() ? "" : ", ") + std::string(syntax.name);
     return names;
 }
 
@@ -73,17 +73,17 @@ std::optional<std::string> ParseInteger(std::string_view word, std::string_view 
     return std::nullopt;
 }
 
-std::optional<std::string> CheckRange(const CommandSpec& spec, std::size_t i, std::int32_t value) {
-    if (i >= spec.ranges.size()) return std::nullopt;
-    const Range r = spec.ranges[i];
+std::optional<std::string> CheckRange(const CommandSyntax& syntax, std::size_t i, std::int32_t value) {
+    if (i >= syntax.ranges.size()) return std::nullopt;
+    const Range r = syntax.ranges[i];
     if (value >= r.min && value <= r.max) return std::nullopt;
-    return "expected " + std::string(spec.params[i]) + " from " + std::to_string(r.min) + " to " +
+    return "expected " + std::string(syntax.params[i]) + " from " + std::to_string(r.min) + " to " +
            std::to_string(r.max) + ", got " + std::to_string(value);
 }
 
-std::optional<std::string> ReadArgument(const CommandSpec& spec, std::size_t i, Token& token,
+std::optional<std::string> ReadArgument(const CommandSyntax& syntax, std::size_t i, Token& token,
                                         Command& command) {
-    const std::string_view param = spec.params[i];
+    const std::string_view param = syntax.params[i];
     if (param == "STRING") {
         if (!token.isString)
             return "expected a quoted string for STRING, got " + Quote(token.word);
@@ -92,22 +92,22 @@ std::optional<std::string> ReadArgument(const CommandSpec& spec, std::size_t i, 
     }
     if (token.isString) return "expected an integer for " + std::string(param) + ", got a string";
     if (auto error = ParseInteger(token.word, param, command.args[i])) return error;
-    return CheckRange(spec, i, command.args[i]);
+    return CheckRange(syntax, i, command.args[i]);
 }
 
 std::optional<std::string> ParseCommand(std::vector<Token>& tokens, Command& command) {
     if (tokens.front().isString) return "expected a command (" + CommandNames() + "), got a string";
-    const CommandSpec* spec = FindSpec(tokens.front().word);
-    if (spec == nullptr)
+    const CommandSyntax* syntax = FindSyntax(tokens.front().word);
+    if (syntax == nullptr)
         return "expected a command (" + CommandNames() + "), got " + Quote(tokens.front().word);
     const std::size_t given = tokens.size() - 1;
-    if (given != spec->params.size())
-        return "expected " + std::to_string(spec->params.size()) + " argument" +
-               (spec->params.size() == 1 ? "" : "s") + " (" + std::string(spec->usage) + "), got " +
+    if (given != syntax->params.size())
+        return "expected " + std::to_string(syntax->params.size()) + " argument" +
+               (syntax->params.size() == 1 ? "" : "s") + " (" + std::string(syntax->usage) + "), got " +
                std::to_string(given);
-    command.kind = spec->kind;
+    command.kind = syntax->kind;
     for (std::size_t i = 0; i < given; ++i)
-        if (auto error = ReadArgument(*spec, i, tokens[i + 1], command)) return error;
+        if (auto error = ReadArgument(*syntax, i, tokens[i + 1], command)) return error;
     return std::nullopt;
 }
 

@@ -276,6 +276,60 @@ TEST(JamoBank, ComponentsOfEveryCharacterShareNoCell) {
     EXPECT_TRUE(faults.empty()) << Summary(faults);
 }
 
+// Cells of one component that touch a lit cell of another, diagonals
+// included: strokes that touch read as one shape at the module's size.
+int TouchingCells(const std::uint8_t* a, const std::uint8_t* b) {
+    int touching = 0;
+    for (int row = 0; row < kGlyphRows; ++row) {
+        for (int column = 0; column < kJamoGlyphWidth; ++column) {
+            if (!Lit(a, row, column)) continue;
+            bool near = false;
+            for (int dr = -1; dr <= 1 && !near; ++dr) {
+                for (int dc = -1; dc <= 1 && !near; ++dc) {
+                    const int r = row + dr;
+                    const int c = column + dc;
+                    near = r >= 0 && r < kGlyphRows && c >= 0 && c < kJamoGlyphWidth && Lit(b, r, c);
+                }
+            }
+            touching += near;
+        }
+    }
+    return touching;
+}
+
+TEST(JamoBank, ComponentsOfEveryCharacterKeepADarkCellBetweenThem) {
+    std::vector<std::string> faults;
+    for (const NamedCode& code : SyllablesAndCompatJamo()) {
+        const JamoChoice c = ChooseJamoGlyphs(code.johab);
+        std::vector<int> glyphs = {c.initialGlyph, c.vowelGlyph};
+        if (c.finalGlyph != kNoGlyph) glyphs.push_back(c.finalGlyph);
+        for (std::size_t i = 0; i < glyphs.size(); ++i) {
+            for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
+                if (TouchingCells(Glyph(glyphs[i]), Glyph(glyphs[j])) != 0) {
+                    faults.push_back(code.name + ": glyphs " + std::to_string(glyphs[i]) + " and " +
+                                     std::to_string(glyphs[j]) + " touch");
+                }
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
+// Syllables stand side by side with no gap of their own; a dark first
+// column in every glyph keeps neighbours apart.
+TEST(JamoBank, EveryGlyphLeavesItsFirstColumnDark) {
+    std::vector<std::string> faults;
+    for (int number = 0; number < kJamoGlyphCount; ++number) {
+        for (int row = 0; row < kGlyphRows; ++row) {
+            if (Lit(Glyph(number), row, 0)) {
+                faults.push_back("glyph " + std::to_string(number) + " lights column 0 in row " + std::to_string(row));
+                break;
+            }
+        }
+    }
+    EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
 TEST(JamoBank, EverySyllableComposesToItsOwnBitmap) {
     std::vector<std::pair<GlyphBytes, std::uint16_t>> composed;
     for (const std::uint16_t johab : g_johabHangul) {

@@ -22,10 +22,13 @@ struct Geometry {
 };
 
 // 0: the construction matrix; 1: the largest matrix whose grid fits the
-// client area (pitch 1, the grid's last line on the last pixel).
+// client area (pitch 1, the grid's last line on the last pixel); 2: the
+// largest the dialog allows (1280 by 1024 at pitch 10), of which the client
+// shows a corner.
 Geometry GeometryOf(std::int64_t which) {
     if (which == 0) return {kDefaultRows, kDefaultCols, kDefaultDotSize};
-    return {kClientHeight - 1, kClientWidth - 1, 1};
+    if (which == 1) return {kClientHeight - 1, kClientWidth - 1, 1};
+    return {1024, 1280, 10};
 }
 
 // Every other cell lit, so that both cell colours are painted in bulk.
@@ -49,7 +52,7 @@ void BM_FullPaint(benchmark::State& state) {
     }
     state.SetItemsProcessed(state.iterations() * kClientWidth * kClientHeight);
 }
-BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FullPaint)->Arg(0)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 void BM_FillClientArea(benchmark::State& state) {
     plat::PixelBuffer screen(kClientWidth, kClientHeight);

@@ -1,5 +1,6 @@
 #include "lcd_wnd.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -21,6 +22,21 @@ plat::Colour ColourOf(const plat::DrawObject& object) {
 // picture is one pixel larger, so that must fit a signed 32-bit coordinate.
 bool PixelsFit(std::int32_t count, std::int32_t dotSize) {
     return std::int64_t{count} * dotSize + 1 <= std::numeric_limits<std::int32_t>::max();
+}
+
+struct CellSpan {
+    std::int32_t first = 0;
+    std::int32_t last = 0;  // one past the last
+};
+
+// The cells along one axis whose squares (cell i covers [i * pitch,
+// i * pitch + pitch)) meet the pixels [lo, hi), limited to [0, count).
+CellSpan CellsMeeting(std::int32_t lo, std::int32_t hi, std::int32_t pitch, std::int32_t count) {
+    if (hi <= lo || hi <= 0) return {};
+    const std::int64_t first = lo <= 0 ? 0 : lo / pitch;
+    const std::int64_t last = std::min<std::int64_t>(count, (std::int64_t{hi} + pitch - 1) / pitch);
+    if (first >= last) return {};
+    return {static_cast<std::int32_t>(first), static_cast<std::int32_t>(last)};
 }
 }  // namespace
 
@@ -142,8 +158,13 @@ void LcdWnd::PaintPanel(plat::DrawContext* surface, const plat::Rect& client) {
     surface->FillRect(client, &m_backBrush);
     plat::Pen* previous = surface->SelectObject(&m_gridPen);
     DrawGrid(surface);
-    for (std::int32_t y = 0; m_cells != nullptr && y < m_rows; ++y)
-        for (std::int32_t x = 0; x < m_cols; ++x)
+    // Cells whose squares the surface cannot show would paint nothing; only
+    // the rest are visited, so a large matrix costs what its visible part does.
+    const plat::Rect box = surface->GetClipBox();
+    const CellSpan rows = CellsMeeting(box.top, box.bottom, m_dotSize, m_rows);
+    const CellSpan cols = CellsMeeting(box.left, box.right, m_dotSize, m_cols);
+    for (std::int32_t y = rows.first; m_cells != nullptr && y < rows.last; ++y)
+        for (std::int32_t x = cols.first; x < cols.last; ++x)
             if (m_cells[y][x] == 1) DrawDot(surface, x, y);
     if (previous != nullptr) surface->SelectObject(previous);
 }

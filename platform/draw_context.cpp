@@ -128,6 +128,22 @@ void DrawContext::IntersectClipRect(const Rect& rect) {
     clip.rects = std::move(narrowed);
 }
 
+Rect DrawContext::GetClipBox() const {
+    const PixelBuffer* pixels = Pixels();
+    if (pixels == nullptr) return {};
+    Rect box{0, 0, pixels->Width(), pixels->Height()};
+    const ClipArea& clip = m_output->clip;
+    if (clip.limited) {
+        Rect reach;
+        for (const Rect& r : clip.rects) reach = Union(reach, r);
+        box = Intersect(box, reach);
+    }
+    if (box.IsEmpty()) return {};
+    const Point o = m_output->origin;
+    return {Saturate(std::int64_t{box.left} + o.x), Saturate(std::int64_t{box.top} + o.y),
+            Saturate(std::int64_t{box.right} + o.x), Saturate(std::int64_t{box.bottom} + o.y)};
+}
+
 void DrawContext::FillDevice(const Rect& deviceRect, Colour colour) {
     if (PixelBuffer* pixels = Pixels()) FillClipped(*pixels, deviceRect, colour, m_output->clip);
 }

@@ -67,6 +67,10 @@ public:
 
     // Narrows the clip area to `rect` (logical coordinates).
     void IntersectClipRect(const Rect& rect);
+    // The smallest rectangle (logical coordinates) holding every pixel that
+    // drawing can still change: the bitmap's bounds within the clip area.
+    // Empty for an empty context.
+    Rect GetClipBox() const;
 
     // Plain source copy only: any other raster operation copies nothing and
     // returns false.

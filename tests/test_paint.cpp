@@ -82,6 +82,28 @@ TEST(PanelPaint, ClientLargerShowsBackgroundAndSmallerCutsTheGrid) {
     EXPECT_EQ(cut.At(9, 7), Background(small.lcd));
 }
 
+// The client shows a corner of a matrix many times its size: lit cells
+// straddling its right and bottom edges show their visible part, and what
+// lies beyond paints nothing (the surface would drop it anyway).
+TEST(PanelPaint, AMatrixLargerThanTheClientShowsItsCornerExactly) {
+    Painted big(1024, 1280, 10, 25, 17);
+    Painted whole(2, 3, 10, 25, 17);  // the same corner as a matrix that ends there
+    for (LcdWnd* lcd : {&big.lcd, &whole.lcd}) {
+        lcd->SetDot(0, 0);
+        lcd->SetDot(2, 1);  // cut by the right edge and the bottom edge
+    }
+    big.lcd.SetDot(3, 0);
+    big.lcd.SetDot(0, 2);
+    big.lcd.SetDot(1279, 1023);
+    const auto& shown = big.Paint();
+    const auto& expected = whole.Paint();
+    // The small matrix's grid stops at 30 and 20; compare inside them.
+    for (int y = 0; y < 17; ++y)
+        for (int x = 0; x < 25; ++x) ASSERT_EQ(shown.At(x, y), expected.At(x, y)) << x << "," << y;
+    EXPECT_NE(shown.At(24, 16), kGrid);
+    EXPECT_NE(shown.At(24, 16), Background(big.lcd));
+}
+
 TEST(PanelPaint, OnlyTheRequestedSquareChangesOnTheScreen) {
     Painted p(8, 8, 4, 33, 33);
     p.Paint();

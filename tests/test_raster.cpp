@@ -97,6 +97,30 @@ TEST(Raster, ClipRectangleLimitsEveryPrimitive) {
     EXPECT_EQ(canvas.Art(), (std::vector<std::string>{"..##..", "......", "..##.."}));
 }
 
+TEST(Raster, ClipBoxIsTheBitmapWithinTheClipAreaInLogicalCoordinates) {
+    struct Case {
+        const char* name;
+        plat::Point origin;
+        std::vector<Rect> clips;  // logical, applied in order
+        Rect box;
+    };
+    const Case cases[] = {
+        {"whole bitmap", {0, 0}, {}, {0, 0, 6, 4}},
+        {"shifted by the origin", {10, -3}, {}, {10, -3, 16, 1}},
+        {"narrowed", {0, 0}, {{1, 1, 3, 9}}, {1, 1, 3, 4}},
+        {"narrowed twice", {0, 0}, {{1, 1, 5, 4}, {-5, 2, 2, 9}}, {1, 2, 2, 4}},
+        {"clip outside the bitmap", {0, 0}, {{7, 0, 9, 4}}, {}},
+        {"disjoint clips leave nothing", {0, 0}, {{0, 0, 2, 2}, {3, 3, 5, 5}}, {}},
+    };
+    for (const Case& c : cases) {
+        Canvas canvas(6, 4);
+        canvas.dc.SetWindowOrigin(c.origin.x, c.origin.y);
+        for (const Rect& r : c.clips) canvas.dc.IntersectClipRect(r);
+        EXPECT_EQ(canvas.dc.GetClipBox(), c.box) << c.name;
+    }
+    EXPECT_EQ(DrawContext().GetClipBox(), Rect{}) << "a context with no pixels";
+}
+
 TEST(Raster, BlockTransferCopiesWithOriginsAndClipping) {
     Canvas src(3, 2);
     src.dc.FillRect({0, 0, 1, 2}, &src.brush);  // left column inked

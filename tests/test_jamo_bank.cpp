@@ -257,22 +257,28 @@ TEST(JamoBank, EveryGlyphStaysInsideItsSetArea) {
     EXPECT_TRUE(faults.empty()) << Summary(faults);
 }
 
-TEST(JamoBank, ComponentsOfEveryCharacterShareNoCell) {
-    std::vector<std::string> faults;
+// Calls check(name, first, second) for each pair of component glyphs of
+// every syllable and lone jamo.
+template <class Check>
+void ForEachComponentPair(Check check) {
     for (const NamedCode& code : SyllablesAndCompatJamo()) {
         const JamoChoice c = ChooseJamoGlyphs(code.johab);
         std::vector<int> glyphs = {c.initialGlyph, c.vowelGlyph};
         if (c.finalGlyph != kNoGlyph) glyphs.push_back(c.finalGlyph);
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
-                const int shared = SharedCells(Glyph(glyphs[i]), Glyph(glyphs[j]));
-                if (shared != 0) {
-                    faults.push_back(code.name + ": glyphs " + std::to_string(glyphs[i]) + " and " +
-                                     std::to_string(glyphs[j]) + " share " + std::to_string(shared) + " cells");
-                }
-            }
-        }
+        for (std::size_t i = 0; i < glyphs.size(); ++i)
+            for (std::size_t j = i + 1; j < glyphs.size(); ++j) check(code.name, glyphs[i], glyphs[j]);
     }
+}
+
+TEST(JamoBank, ComponentsOfEveryCharacterShareNoCell) {
+    std::vector<std::string> faults;
+    ForEachComponentPair([&](const std::string& name, int first, int second) {
+        const int shared = SharedCells(Glyph(first), Glyph(second));
+        if (shared != 0) {
+            faults.push_back(name + ": glyphs " + std::to_string(first) + " and " + std::to_string(second) +
+                             " share " + std::to_string(shared) + " cells");
+        }
+    });
     EXPECT_TRUE(faults.empty()) << Summary(faults);
 }
 
@@ -299,19 +305,10 @@ int TouchingCells(const std::uint8_t* a, const std::uint8_t* b) {
 
 TEST(JamoBank, ComponentsOfEveryCharacterKeepADarkCellBetweenThem) {
     std::vector<std::string> faults;
-    for (const NamedCode& code : SyllablesAndCompatJamo()) {
-        const JamoChoice c = ChooseJamoGlyphs(code.johab);
-        std::vector<int> glyphs = {c.initialGlyph, c.vowelGlyph};
-        if (c.finalGlyph != kNoGlyph) glyphs.push_back(c.finalGlyph);
-        for (std::size_t i = 0; i < glyphs.size(); ++i) {
-            for (std::size_t j = i + 1; j < glyphs.size(); ++j) {
-                if (TouchingCells(Glyph(glyphs[i]), Glyph(glyphs[j])) != 0) {
-                    faults.push_back(code.name + ": glyphs " + std::to_string(glyphs[i]) + " and " +
-                                     std::to_string(glyphs[j]) + " touch");
-                }
-            }
-        }
-    }
+    ForEachComponentPair([&](const std::string& name, int first, int second) {
+        if (TouchingCells(Glyph(first), Glyph(second)) != 0)
+            faults.push_back(name + ": glyphs " + std::to_string(first) + " and " + std::to_string(second) + " touch");
+    });
     EXPECT_TRUE(faults.empty()) << Summary(faults);
 }
 

@@ -14,6 +14,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 inline constexpr char32_t kFirstModernSyllable = 0xAC00;
@@ -45,3 +46,6 @@ struct Utf8Char {
 
 // `text` must not be empty.
 Utf8Char DecodeUtf8(std::string_view text);
+
+// The UTF-8 bytes of `cp`, which must be a code point other than a surrogate.
+std::string EncodeUtf8(char32_t cp);

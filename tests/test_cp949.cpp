@@ -6,31 +6,12 @@
 #include <string>
 
 #include "cp949.h"
+#include "unicode_hangul.h"
 
 namespace {
 
 const std::string kUnmappable = kCp949Unmappable;
 const std::string kReplacement = "\xEF\xBF\xBD";
-
-std::string Utf8(char32_t c) {
-    std::string s;
-    if (c < 0x80) {
-        s += static_cast<char>(c);
-    } else if (c < 0x800) {
-        s += static_cast<char>(0xC0 | (c >> 6));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        s += static_cast<char>(0xE0 | (c >> 12));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        s += static_cast<char>(0xF0 | (c >> 18));
-        s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        s += static_cast<char>(0x80 | (c & 0x3F));
-    }
-    return s;
-}
 
 struct RoundTrip {
     const char* name;
@@ -75,10 +56,10 @@ TEST(Cp949, EveryModernSyllableHasItsOwnTwoByteCode) {
     std::set<std::string> codes;
     int inKsBlock = 0;
     for (char32_t c = 0xAC00; c <= 0xD7A3; ++c) {
-        const std::string cp = Utf8ToCp949(Utf8(c));
+        const std::string cp = Utf8ToCp949(EncodeUtf8(c));
         ASSERT_EQ(cp.size(), 2u) << std::hex << static_cast<unsigned>(c);
         ASSERT_NE(cp, kUnmappable);
-        ASSERT_EQ(Cp949ToUtf8(cp), Utf8(c));
+        ASSERT_EQ(Cp949ToUtf8(cp), EncodeUtf8(c));
         codes.insert(cp);
         const auto lead = static_cast<unsigned char>(cp[0]);
         const auto trail = static_cast<unsigned char>(cp[1]);

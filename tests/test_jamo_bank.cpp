@@ -15,6 +15,7 @@
 #include "fonts.h"
 #include "hangul.h"
 #include "johab.h"
+#include "unicode_hangul.h"
 
 namespace {
 
@@ -54,13 +55,6 @@ std::string Art(const std::uint8_t* glyph) {
     return art;
 }
 
-std::string Utf8(char32_t c) {  // BMP only, enough for Hangul
-    if (c < 0x80) return std::string(1, static_cast<char>(c));
-    if (c < 0x800) return {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
-    return {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
-            static_cast<char>(0x80 | (c & 0x3F))};
-}
-
 std::string Hex(std::uint16_t value) {
     char text[8];
     std::snprintf(text, sizeof text, "0x%04X", value);
@@ -75,11 +69,11 @@ std::string SyllableName(std::uint16_t johab) {
     const int jung = g_jungIndex[VowelField(johab)];
     const int jong = g_jongIndex[FinalField(johab)];
     if (cho == 0 || jung == 0) return Hex(johab);
-    return Utf8(0xAC00 + ((cho - 1) * 21 + (jung - 1)) * 28 + jong) + " (" + Hex(johab) + ")";
+    return EncodeUtf8(0xAC00 + ((cho - 1) * 21 + (jung - 1)) * 28 + jong) + " (" + Hex(johab) + ")";
 }
 
 // KS 0xA4A1..0xA4D3 run parallel to U+3131..U+3163.
-std::string CompatJamoName(std::uint16_t ks) { return Utf8(0x3131 + (ks - kFirstCompatJamo)) + " (KS " + Hex(ks) + ")"; }
+std::string CompatJamoName(std::uint16_t ks) { return EncodeUtf8(0x3131 + (ks - kFirstCompatJamo)) + " (KS " + Hex(ks) + ")"; }
 
 struct NamedCode {
     std::string name;

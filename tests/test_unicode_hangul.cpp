@@ -140,6 +140,19 @@ TEST(DecodeUtf8, GivesCodePointsOrTheMaximalMalformedPart) {
     }
 }
 
+TEST(EncodeUtf8, EveryCodePointDecodesBackWholeAndShortest) {
+    for (char32_t cp = 0; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        const std::string bytes = EncodeUtf8(cp);
+        const std::size_t shortest = cp < 0x80 ? 1 : cp < 0x800 ? 2 : cp < 0x10000 ? 3 : 4;
+        ASSERT_EQ(bytes.size(), shortest) << std::hex << std::uint32_t{cp};
+        const Utf8Char back = DecodeUtf8(bytes);
+        ASSERT_TRUE(back.valid) << std::hex << std::uint32_t{cp};
+        ASSERT_EQ(back.length, static_cast<int>(shortest)) << std::hex << std::uint32_t{cp};
+        ASSERT_EQ(std::uint32_t{back.codePoint}, std::uint32_t{cp});
+    }
+}
+
 CellSet DrawnByString(const std::string& cp949, int x = 0, int y = 0) {
     LcdWnd lcd;
     lcd.DrawString(x, y, cp949.c_str());

@@ -69,7 +69,7 @@ bench: build
 
 # PNG sheets of all 2350 syllables and the ASCII table, 1:1 and enlarged.
 specimen: build
-	./tools/specimen.sh $(BUILD)/tools/render/lcdsim-render $(BUILD)/specimen
+	./tools/specimen.sh $(BUILD)/render/lcdsim-render $(BUILD)/specimen
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

@@ -5,7 +5,7 @@ set -u
 build=${1:-build}
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   out="$build/startup.png"
-  if echo demo | "$build/tools/render/lcdsim-render" --png "$out" - 2>/dev/null; then
+  if echo demo | "$build/render/lcdsim-render" --png "$out" - 2>/dev/null; then
     echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set): wrote the start-up picture to $out instead."
   else
     echo "No display (neither DISPLAY nor WAYLAND_DISPLAY is set), and the headless renderer could not draw the start-up picture."

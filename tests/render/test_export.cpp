@@ -85,12 +85,12 @@ TEST(Export, CHeaderHoldsThePagesWithTheirShapeInTheComment) {
 }
 
 // The checked-in C header and X bitmap that lcdsim-render writes for
-// data/render/export.lcd (its command-line test keeps them current),
+// data/export.lcd (its command-line test keeps them current),
 // compiled here and checked against the script's cell map.
 #include <stdint.h>  // before the namespace: the header's own include is then a no-op
 namespace golden {
-#include "data/render/export.xbm"
-#include "data/render/export_glyphs.h"
+#include "data/export.xbm"
+#include "data/export_glyphs.h"
 }  // namespace golden
 
 CellMatrix ReadCellMap(const std::string& path) {
@@ -104,7 +104,7 @@ CellMatrix ReadCellMap(const std::string& path) {
 }
 
 TEST(Export, GoldenHeaderAndBitmapCompileAndHoldTheCells) {
-    const CellMatrix cells = ReadCellMap(LCDSIM_TEST_DATA "/render/export.cells");
+    const CellMatrix cells = ReadCellMap(LCDSIM_TEST_DATA "/export.cells");
     ASSERT_EQ(cells.cols, glyphs_width);
     ASSERT_EQ(cells.rows, glyphs_height);
     const std::string pages(reinterpret_cast<const char*>(golden::glyphs), sizeof golden::glyphs);

@@ -20,7 +20,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const fs::path kData = fs::path(LCDSIM_TEST_DATA) / "render";
+const fs::path kData = fs::path(LCDSIM_TEST_DATA);
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

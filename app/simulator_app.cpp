@@ -1,6 +1,6 @@
-#include "simulator_app.h"
+#include "app/simulator_app.h"
 
-#include "simulator_dlg.h"
+#include "app/simulator_dlg.h"
 
 PLAT_BEGIN_COMMAND_TABLE(SimulatorApp, plat::Application)
     plat::OnAppCommandEntry<plat::kIdHelp, &plat::Application::OnHelp>(),

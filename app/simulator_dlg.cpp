@@ -1,8 +1,8 @@
-#include "simulator_dlg.h"
+#include "app/simulator_dlg.h"
 
 #include <algorithm>
 
-#include "demo.h"
+#include "lcd_wnd/demo.h"
 #include "platform/application.h"
 #include "res/resource.h"
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "platform/dialog.h"
 #include "platform/module.h"
 

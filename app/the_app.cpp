@@ -1,5 +1,5 @@
 // The one application object, made during static initialisation, before
 // the process entry hands control to the framework.
-#include "simulator_app.h"
+#include "app/simulator_app.h"
 
 SimulatorApp theApp;

@@ -2,7 +2,7 @@
 // 1280 cells), with and without a native window to gather repaints.
 #include <benchmark/benchmark.h>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
 namespace {

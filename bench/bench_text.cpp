@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
 namespace {

@@ -13,7 +13,7 @@
         }                                                                                        \
     } while (0)
 
-#include "export.h"
+#include "render/export.h"
 
 // Every export layout of `m` reads back as `m`.
 inline void CheckExportsReadBack(const render::CellMatrix& m) {

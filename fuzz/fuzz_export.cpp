@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "export.h"
-#include "fuzz_check.h"
+#include "render/export.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

@@ -6,12 +6,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "execute.h"
-#include "explain_script.h"
-#include "explain_sheet.h"
-#include "export.h"
-#include "fuzz_check.h"
-#include "script.h"
+#include "render/execute.h"
+#include "render/explain_script.h"
+#include "render/explain_sheet.h"
+#include "render/export.h"
+#include "fuzz/fuzz_check.h"
+#include "render/script.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string_view>
 #include <vector>
 
-#include "cp949.h"
-#include "explain.h"
-#include "fuzz_check.h"
-#include "lcd_wnd.h"
-#include "unicode_text.h"
+#include "lcd_util/cp949.h"
+#include "render/explain.h"
+#include "fuzz/fuzz_check.h"
+#include "lcd_wnd/lcd_wnd.h"
+#include "render/unicode_text.h"
 
 namespace {
 

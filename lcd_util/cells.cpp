@@ -1,4 +1,4 @@
-#include "cells.h"
+#include "lcd_util/cells.h"
 
 #include <cstring>
 #include <new>

@@ -1,4 +1,4 @@
-#include "cp949.h"
+#include "lcd_util/cp949.h"
 
 #include <iconv.h>
 

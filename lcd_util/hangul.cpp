@@ -1,9 +1,9 @@
-#include "hangul.h"
+#include "lcd_util/hangul.h"
 
 #include <algorithm>
 #include <cstring>
 
-#include "johab.h"
+#include "lcd_util/johab.h"
 
 // Field value -> jamo index; KS X 1001 annex 3 leaves the zeros unassigned.
 constexpr std::uint8_t g_choIndex[kChoIndexCount] = {

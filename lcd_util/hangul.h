@@ -10,7 +10,7 @@
 
 #include <cstdint>
 
-#include "fonts.h"
+#include "lcd_util/fonts.h"
 
 inline constexpr int kChoIndexCount = 24;     // initial fields 24-31 lie outside the code domain
 inline constexpr int kJohabFieldValues = 32;  // every value of a 5-bit field

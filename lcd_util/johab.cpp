@@ -1,4 +1,4 @@
-#include "johab.h"
+#include "lcd_util/johab.h"
 
 #include <array>
 

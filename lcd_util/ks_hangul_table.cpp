@@ -10,7 +10,7 @@
 // Entry i of g_johabHangul is the Johab code of entry i of g_ksHangul.
 // Both tables ascend strictly; KsToJohab bisects g_ksHangul.
 
-#include "johab.h"
+#include "lcd_util/johab.h"
 
 const std::uint16_t g_ksHangul[kHangulSyllableCount] = {
     0xB0A1, 0xB0A2, 0xB0A3, 0xB0A4, 0xB0A5, 0xB0A6, 0xB0A7, 0xB0A8, 0xB0A9, 0xB0AA,  // 가각간갇갈갉갊감갑값

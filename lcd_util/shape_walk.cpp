@@ -1,4 +1,4 @@
-#include "shape_walk.h"
+#include "lcd_util/shape_walk.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "unicode_hangul.h"
+#include "lcd_util/unicode_hangul.h"
 
 #include <array>
 
-#include "johab.h"
+#include "lcd_util/johab.h"
 
 namespace {
 

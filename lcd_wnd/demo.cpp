@@ -1,4 +1,4 @@
-#include "demo.h"
+#include "lcd_wnd/demo.h"
 
 void DrawDemoTexts(LcdWnd& lcd) {
     lcd.DrawString(0, 0, kDemoKoreanLine);

@@ -4,7 +4,7 @@
 // headless renderer draws both in a row.
 #pragma once
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 // "1.가나다-까마귀둥지위를 날아간새": 32 bytes of CP949, one group per
 // character, which spans exactly the 256 columns of the default matrix.

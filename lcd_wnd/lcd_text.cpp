@@ -2,10 +2,10 @@
 // Every glyph writes its whole box, lit and dark cells alike, through
 // SetDot and ClearDot, so a glyph replaces what the box held and only the
 // cells that change ask for a repaint.
-#include "fonts.h"
-#include "hangul.h"
-#include "johab.h"
-#include "lcd_wnd.h"
+#include "lcd_util/fonts.h"
+#include "lcd_util/hangul.h"
+#include "lcd_util/johab.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 namespace {
 constexpr std::int32_t kAsciiAdvance = kAsciiGlyphWidth;

@@ -1,11 +1,11 @@
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 #include <algorithm>
 #include <cstring>
 #include <limits>
 
-#include "offscreen_dc.h"
-#include "shape_walk.h"
+#include "lcd_wnd/offscreen_dc.h"
+#include "lcd_util/shape_walk.h"
 
 namespace {
 // A yellow-green STN module: dark dots on a pale green-grey glass, so that

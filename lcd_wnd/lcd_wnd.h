@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "cells.h"
+#include "lcd_util/cells.h"
 #include "platform/draw_objects.h"
 #include "platform/geometry.h"
 #include "platform/window.h"

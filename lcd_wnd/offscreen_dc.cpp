@@ -1,4 +1,4 @@
-#include "offscreen_dc.h"
+#include "lcd_wnd/offscreen_dc.h"
 
 #include <cassert>
 

@@ -1,10 +1,10 @@
-#include "application.h"
+#include "platform/application.h"
 
 #include <cassert>
 #include <cerrno>
 
-#include "dialog.h"
-#include "message_box.h"
+#include "platform/dialog.h"
+#include "platform/message_box.h"
 
 namespace plat {
 

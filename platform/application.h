@@ -17,8 +17,8 @@
 #include <string>
 #include <type_traits>
 
-#include "message_table.h"
-#include "module.h"
+#include "platform/message_table.h"
+#include "platform/module.h"
 
 namespace plat {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <utility>
 
-#include "dialog_template.h"
-#include "window.h"
+#include "platform/dialog_template.h"
+#include "platform/window.h"
 
 namespace plat {
 

@@ -1,6 +1,6 @@
-#include "dialog.h"
+#include "platform/dialog.h"
 
-#include "application.h"
+#include "platform/application.h"
 
 namespace plat {
 

@@ -17,12 +17,12 @@
 #include <string>
 #include <vector>
 
-#include "controls.h"
-#include "dialog_template.h"
-#include "exchange.h"
-#include "message_table.h"
-#include "module.h"
-#include "window.h"
+#include "platform/controls.h"
+#include "platform/dialog_template.h"
+#include "platform/exchange.h"
+#include "platform/message_table.h"
+#include "platform/module.h"
+#include "platform/window.h"
 
 namespace plat {
 

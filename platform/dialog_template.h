@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <span>
 
-#include "geometry.h"
+#include "platform/geometry.h"
 
 namespace plat {
 

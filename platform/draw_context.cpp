@@ -1,4 +1,4 @@
-#include "draw_context.h"
+#include "platform/draw_context.h"
 
 #include <cstdlib>
 

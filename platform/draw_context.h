@@ -13,9 +13,9 @@
 
 #include <cstdint>
 
-#include "draw_objects.h"
-#include "geometry.h"
-#include "pixel_buffer.h"
+#include "platform/draw_objects.h"
+#include "platform/geometry.h"
+#include "platform/pixel_buffer.h"
 
 namespace plat {
 

@@ -1,4 +1,4 @@
-#include "draw_objects.h"
+#include "platform/draw_objects.h"
 
 #include <new>
 

@@ -7,8 +7,8 @@
 
 #include <cstdint>
 
-#include "geometry.h"
-#include "pixel_buffer.h"
+#include "platform/geometry.h"
+#include "platform/pixel_buffer.h"
 
 namespace plat {
 

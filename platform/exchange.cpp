@@ -1,11 +1,11 @@
-#include "exchange.h"
+#include "platform/exchange.h"
 
 #include <cstdio>
 
-#include "controls.h"
-#include "dialog.h"
+#include "platform/controls.h"
+#include "platform/dialog.h"
 #include "lcd_util/cp949.h"
-#include "message_box.h"
+#include "platform/message_box.h"
 
 namespace plat {
 

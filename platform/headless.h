@@ -6,7 +6,7 @@
 #include <memory>
 #include <vector>
 
-#include "window.h"
+#include "platform/window.h"
 
 namespace plat {
 

@@ -1,9 +1,9 @@
-#include "message_box.h"
+#include "platform/message_box.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "application.h"
+#include "platform/application.h"
 
 namespace plat {
 

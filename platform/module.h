@@ -11,8 +11,8 @@
 #include <cstdint>
 #include <span>
 
-#include "dialog_template.h"
-#include "geometry.h"
+#include "platform/dialog_template.h"
+#include "platform/geometry.h"
 
 namespace plat {
 

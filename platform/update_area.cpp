@@ -1,4 +1,4 @@
-#include "update_area.h"
+#include "platform/update_area.h"
 
 #include <limits>
 

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "geometry.h"
+#include "platform/geometry.h"
 
 namespace plat {
 

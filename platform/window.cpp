@@ -1,8 +1,8 @@
-#include "window.h"
+#include "platform/window.h"
 
 #include <algorithm>
 
-#include "application.h"
+#include "platform/application.h"
 
 namespace plat {
 

@@ -11,11 +11,11 @@
 #include <memory>
 #include <vector>
 
-#include "draw_context.h"
-#include "geometry.h"
-#include "message_table.h"
-#include "pixel_buffer.h"
-#include "update_area.h"
+#include "platform/draw_context.h"
+#include "platform/geometry.h"
+#include "platform/message_table.h"
+#include "platform/pixel_buffer.h"
+#include "platform/update_area.h"
 
 namespace plat {
 

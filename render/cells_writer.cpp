@@ -1,4 +1,4 @@
-#include "writers.h"
+#include "render/writers.h"
 
 namespace render {
 

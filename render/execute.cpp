@@ -1,7 +1,7 @@
-#include "execute.h"
+#include "render/execute.h"
 
-#include "demo.h"
-#include "unicode_text.h"
+#include "lcd_wnd/demo.h"
+#include "render/unicode_text.h"
 
 namespace render {
 

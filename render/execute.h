@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "lcd_wnd.h"
-#include "script.h"
+#include "lcd_wnd/lcd_wnd.h"
+#include "render/script.h"
 
 namespace render {
 

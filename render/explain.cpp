@@ -1,12 +1,12 @@
-#include "explain.h"
+#include "render/explain.h"
 
 #include <array>
 #include <cstdio>
 
-#include "cp949.h"
-#include "fonts.h"
-#include "johab.h"
-#include "unicode_hangul.h"
+#include "lcd_util/cp949.h"
+#include "lcd_util/fonts.h"
+#include "lcd_util/johab.h"
+#include "lcd_util/unicode_hangul.h"
 
 namespace render {
 

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "hangul.h"
-#include "lcd_wnd.h"
+#include "lcd_util/hangul.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "explain_script.h"
+#include "render/explain_script.h"
 
 namespace render {
 

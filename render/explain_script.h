@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "explain.h"
-#include "script.h"
+#include "render/explain.h"
+#include "render/script.h"
 
 namespace render {
 

@@ -1,9 +1,9 @@
-#include "explain_sheet.h"
+#include "render/explain_sheet.h"
 
 #include <set>
 #include <string>
 
-#include "fonts.h"
+#include "lcd_util/fonts.h"
 
 namespace render {
 

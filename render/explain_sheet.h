@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "explain.h"
-#include "lcd_wnd.h"
-#include "looks.h"
+#include "render/explain.h"
+#include "lcd_wnd/lcd_wnd.h"
+#include "render/looks.h"
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 

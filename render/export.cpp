@@ -1,4 +1,4 @@
-#include "export.h"
+#include "render/export.h"
 
 #include <algorithm>
 #include <array>

@@ -32,7 +32,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 namespace render {
 

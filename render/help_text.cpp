@@ -1,11 +1,11 @@
 #include <algorithm>
 
-#include "explain_sheet.h"
-#include "export.h"
-#include "looks.h"
-#include "options.h"
-#include "script.h"
-#include "script_source.h"
+#include "render/explain_sheet.h"
+#include "render/export.h"
+#include "render/looks.h"
+#include "render/options.h"
+#include "render/script.h"
+#include "render/script_source.h"
 
 namespace render {
 

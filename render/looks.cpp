@@ -1,9 +1,9 @@
-#include "looks.h"
+#include "render/looks.h"
 
 #include <algorithm>
 #include <array>
 
-#include "panel_picture.h"
+#include "render/panel_picture.h"
 
 namespace render {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <string_view>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 

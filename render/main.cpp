@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <new>
 
-#include "execute.h"
-#include "explain_script.h"
-#include "make_outputs.h"
-#include "options.h"
-#include "script.h"
-#include "script_source.h"
+#include "render/execute.h"
+#include "render/explain_script.h"
+#include "render/make_outputs.h"
+#include "render/options.h"
+#include "render/script.h"
+#include "render/script_source.h"
 
 namespace {
 

@@ -1,9 +1,9 @@
-#include "make_outputs.h"
+#include "render/make_outputs.h"
 
-#include "explain_sheet.h"
-#include "looks.h"
-#include "panel_picture.h"
-#include "writers.h"
+#include "render/explain_sheet.h"
+#include "render/looks.h"
+#include "render/panel_picture.h"
+#include "render/writers.h"
 
 namespace render {
 

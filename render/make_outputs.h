@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "explain_script.h"
-#include "lcd_wnd.h"
-#include "options.h"
-#include "output_files.h"
+#include "render/explain_script.h"
+#include "lcd_wnd/lcd_wnd.h"
+#include "render/options.h"
+#include "render/output_files.h"
 
 namespace render {
 

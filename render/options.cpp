@@ -1,11 +1,11 @@
-#include "options.h"
+#include "render/options.h"
 
 #include <getopt.h>
 
 #include <algorithm>
 #include <charconv>
 
-#include "looks.h"
+#include "render/looks.h"
 
 namespace render {
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "export.h"
-#include "script.h"
+#include "render/export.h"
+#include "render/script.h"
 
 namespace render {
 

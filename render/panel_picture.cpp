@@ -1,4 +1,4 @@
-#include "panel_picture.h"
+#include "render/panel_picture.h"
 
 namespace render {
 

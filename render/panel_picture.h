@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 #include "platform/pixel_buffer.h"
 

@@ -1,5 +1,5 @@
-#include "export.h"
-#include "writers.h"
+#include "render/export.h"
+#include "render/writers.h"
 
 namespace render {
 

@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "writers.h"
+#include "render/writers.h"
 
 namespace render {
 

@@ -1,8 +1,8 @@
-#include "script.h"
+#include "render/script.h"
 
 #include <charconv>
 
-#include "script_line.h"
+#include "render/script_line.h"
 
 namespace render {
 

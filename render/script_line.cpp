@@ -1,8 +1,8 @@
-#include "script_line.h"
+#include "render/script_line.h"
 
 #include <cstdio>
 
-#include "cp949.h"
+#include "lcd_util/cp949.h"
 
 namespace render {
 

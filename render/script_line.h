@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "script.h"
+#include "render/script.h"
 
 namespace render {
 

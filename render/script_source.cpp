@@ -1,4 +1,4 @@
-#include "script_source.h"
+#include "render/script_source.h"
 
 #include <algorithm>
 #include <cerrno>

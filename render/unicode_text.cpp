@@ -1,8 +1,8 @@
-#include "unicode_text.h"
+#include "render/unicode_text.h"
 
-#include "fonts.h"
-#include "johab.h"
-#include "unicode_hangul.h"
+#include "lcd_util/fonts.h"
+#include "lcd_util/johab.h"
+#include "lcd_util/unicode_hangul.h"
 
 namespace render {
 

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 namespace render {
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "platform/pixel_buffer.h"
 
 namespace render {

@@ -5,8 +5,8 @@
 // is solid.
 #include <cstddef>
 
-#include "resource.h"
-#include "resources.h"
+#include "res/resource.h"
+#include "res/resources.h"
 
 namespace {
 

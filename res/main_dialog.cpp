@@ -4,8 +4,8 @@
 #include <iterator>
 
 #include "platform/window.h"
-#include "resource.h"
-#include "resources.h"
+#include "res/resource.h"
+#include "res/resources.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "resources.h"
+#include "res/resources.h"
 
 const plat::ModuleResources& SimulatorResources() {
     static const plat::DialogTemplate* const dialogs[] = {&MainDialogTemplate()};

@@ -3,7 +3,7 @@
 // shows. The numbers come from the project's version in the build.
 #include <cstdint>
 
-#include "resources.h"
+#include "res/resources.h"
 
 #define LCDSIM_STR2(x) #x
 #define LCDSIM_STR(x) LCDSIM_STR2(x)

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "lcd_wnd.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
 using CellSet = std::set<std::pair<int, int>>;

@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-#include "font_source.h"
-#include "fonts.h"
+#include "tools/fontgen/font_source.h"
+#include "lcd_util/fonts.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include <climits>
 
-#include "panel_fixture.h"
+#include "tests/panel_fixture.h"
 
 namespace {
 

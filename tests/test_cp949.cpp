@@ -5,8 +5,8 @@
 #include <set>
 #include <string>
 
-#include "cp949.h"
-#include "unicode_hangul.h"
+#include "lcd_util/cp949.h"
+#include "lcd_util/unicode_hangul.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "font_source.h"
-#include "fonts.h"
+#include "tools/fontgen/font_source.h"
+#include "lcd_util/fonts.h"
 
 namespace {
 

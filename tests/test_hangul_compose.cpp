@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "hangul.h"
-#include "johab.h"
+#include "lcd_util/hangul.h"
+#include "lcd_util/johab.h"
 
 namespace {
 

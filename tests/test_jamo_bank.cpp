@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-#include "fonts.h"
-#include "hangul.h"
-#include "johab.h"
-#include "unicode_hangul.h"
+#include "lcd_util/fonts.h"
+#include "lcd_util/hangul.h"
+#include "lcd_util/johab.h"
+#include "lcd_util/unicode_hangul.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "johab.h"
+#include "lcd_util/johab.h"
 
 namespace {
 

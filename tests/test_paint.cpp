@@ -1,8 +1,8 @@
 // The off-screen surface and the panel's painting, pixel for pixel.
 #include <gtest/gtest.h>
 
-#include "offscreen_dc.h"
-#include "panel_fixture.h"
+#include "lcd_wnd/offscreen_dc.h"
+#include "tests/panel_fixture.h"
 #include "platform/draw_context.h"
 
 namespace {

@@ -4,8 +4,8 @@
 #include <climits>
 #include <random>
 
-#include "panel_fixture.h"
-#include "shape_walk.h"
+#include "tests/panel_fixture.h"
+#include "lcd_util/shape_walk.h"
 
 namespace {
 

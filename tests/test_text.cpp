@@ -3,10 +3,10 @@
 
 #include <cstring>
 
-#include "demo.h"
-#include "fonts.h"
-#include "hangul.h"
-#include "panel_fixture.h"
+#include "lcd_wnd/demo.h"
+#include "lcd_util/fonts.h"
+#include "lcd_util/hangul.h"
+#include "tests/panel_fixture.h"
 
 namespace {
 

@@ -8,13 +8,13 @@
 #include <set>
 #include <string>
 
-#include "cp949.h"
-#include "demo.h"
-#include "hangul.h"
-#include "johab.h"
-#include "panel_fixture.h"
-#include "unicode_hangul.h"
-#include "unicode_text.h"
+#include "lcd_util/cp949.h"
+#include "lcd_wnd/demo.h"
+#include "lcd_util/hangul.h"
+#include "lcd_util/johab.h"
+#include "tests/panel_fixture.h"
+#include "lcd_util/unicode_hangul.h"
+#include "render/unicode_text.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-#include "qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 

@@ -11,8 +11,8 @@
 #include <QPushButton>
 #include <QScreen>
 
-#include "qt_backend.h"
-#include "qt_internal.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 

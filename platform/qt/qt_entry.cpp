@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "platform/application.h"
-#include "qt_backend.h"
+#include "platform/qt/qt_backend.h"
 
 namespace plat::qt {
 

@@ -3,7 +3,7 @@
 #include <QFontMetrics>
 #include <QStringList>
 
-#include "qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 

@@ -1,7 +1,7 @@
 // Icons drawn as text art become Qt images.
 #include <cctype>
 
-#include "qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 

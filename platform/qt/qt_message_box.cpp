@@ -1,8 +1,8 @@
 // The framework's messages as Qt message boxes.
 #include <QMessageBox>
 
-#include "qt_backend.h"
-#include "qt_internal.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 

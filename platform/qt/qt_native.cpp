@@ -2,8 +2,8 @@
 #include <QImage>
 #include <QPixmap>
 
-#include "qt_backend.h"
-#include "qt_internal.h"
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 

@@ -7,7 +7,7 @@
 #include <QResizeEvent>
 #include <bit>
 
-#include "qt_internal.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 

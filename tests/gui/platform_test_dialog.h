@@ -15,7 +15,7 @@
 #include "platform/exchange.h"
 #include "platform/module.h"
 #include "platform/qt/qt_backend.h"
-#include "platform_gui.h"
+#include "tests/gui/platform_gui.h"
 
 namespace guitest {
 

@@ -11,12 +11,12 @@
 #include <string>
 #include <vector>
 
-#include "lcd_wnd.h"
-#include "platform_gui.h"
+#include "lcd_wnd/lcd_wnd.h"
+#include "tests/gui/platform_gui.h"
 #include "res/resource.h"
 #include "res/resources.h"
-#include "simulator_dlg.h"
-#include "simulator_input.h"
+#include "app/simulator_dlg.h"
+#include "tests/gui/simulator_input.h"
 
 // What the dialog's members hold, for the checks after a failed read.
 struct DialogMembers {

@@ -12,7 +12,7 @@
 
 #include "platform/application.h"
 #include "platform/qt/qt_backend.h"
-#include "platform_gui.h"
+#include "tests/gui/platform_gui.h"
 
 namespace {
 

@@ -15,8 +15,8 @@
 
 #include "platform/application.h"
 #include "platform/qt/qt_internal.h"
-#include "platform_gui.h"
-#include "platform_test_dialog.h"
+#include "tests/gui/platform_gui.h"
+#include "tests/gui/platform_test_dialog.h"
 
 namespace guitest {
 

@@ -5,7 +5,7 @@
 #include <climits>
 
 #include "platform/exchange.h"
-#include "platform_test_dialog.h"
+#include "tests/gui/platform_test_dialog.h"
 
 namespace {
 

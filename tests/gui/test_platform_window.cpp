@@ -8,7 +8,7 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/application.h"
 #include "platform/draw_objects.h"
-#include "platform_test_dialog.h"
+#include "tests/gui/platform_test_dialog.h"
 
 namespace {
 

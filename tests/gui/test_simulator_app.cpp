@@ -4,8 +4,8 @@
 #include <QTimer>
 
 #include "platform/application.h"
-#include "simulator_app.h"
-#include "simulator_fixture.h"
+#include "app/simulator_app.h"
+#include "tests/gui/simulator_fixture.h"
 
 namespace simtest {
 namespace {

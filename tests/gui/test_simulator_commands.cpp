@@ -1,6 +1,6 @@
 // The dialog's five commands, each from a click on its button.
-#include "demo.h"
-#include "simulator_fixture.h"
+#include "lcd_wnd/demo.h"
+#include "tests/gui/simulator_fixture.h"
 
 namespace simtest {
 namespace {

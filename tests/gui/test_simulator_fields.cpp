@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "platform/exchange.h"
-#include "simulator_fixture.h"
+#include "tests/gui/simulator_fixture.h"
 
 namespace simtest {
 namespace {

@@ -3,7 +3,7 @@
 // dialog is minimised and restored.
 #include <QImage>
 
-#include "simulator_fixture.h"
+#include "tests/gui/simulator_fixture.h"
 
 namespace simtest {
 namespace {

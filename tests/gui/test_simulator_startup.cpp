@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
-#include "demo.h"
-#include "simulator_fixture.h"
+#include "lcd_wnd/demo.h"
+#include "tests/gui/simulator_fixture.h"
 
 namespace simtest {
 namespace {

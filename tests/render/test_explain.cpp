@@ -5,13 +5,13 @@
 
 #include <string>
 
-#include "cp949.h"
-#include "explain.h"
-#include "explain_script.h"
-#include "explain_sheet.h"
-#include "fonts.h"
-#include "panel_fixture.h"
-#include "script.h"
+#include "lcd_util/cp949.h"
+#include "render/explain.h"
+#include "render/explain_script.h"
+#include "render/explain_sheet.h"
+#include "lcd_util/fonts.h"
+#include "tests/panel_fixture.h"
+#include "render/script.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "export.h"
+#include "render/export.h"
 
 namespace {
 
@@ -89,8 +89,8 @@ TEST(Export, CHeaderHoldsThePagesWithTheirShapeInTheComment) {
 // compiled here and checked against the script's cell map.
 #include <stdint.h>  // before the namespace: the header's own include is then a no-op
 namespace golden {
-#include "data/export.xbm"
-#include "data/export_glyphs.h"
+#include "tests/render/data/export.xbm"
+#include "tests/render/data/export_glyphs.h"
 }  // namespace golden
 
 CellMatrix ReadCellMap(const std::string& path) {

@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "looks.h"
-#include "panel_picture.h"
+#include "render/looks.h"
+#include "render/panel_picture.h"
 
 namespace {
 

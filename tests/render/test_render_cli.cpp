@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "explain.h"
-#include "explain_sheet.h"
-#include "looks.h"
-#include "panel_fixture.h"
-#include "writers.h"
+#include "render/explain.h"
+#include "render/explain_sheet.h"
+#include "render/looks.h"
+#include "tests/panel_fixture.h"
+#include "render/writers.h"
 
 namespace {
 

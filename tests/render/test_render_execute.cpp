@@ -5,10 +5,10 @@
 #include <climits>
 #include <string>
 
-#include "demo.h"
-#include "execute.h"
-#include "panel_fixture.h"
-#include "script.h"
+#include "lcd_wnd/demo.h"
+#include "render/execute.h"
+#include "tests/panel_fixture.h"
+#include "render/script.h"
 
 namespace {
 

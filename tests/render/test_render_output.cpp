@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "panel_picture.h"
-#include "writers.h"
+#include "render/panel_picture.h"
+#include "render/writers.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
-#include "font_source.h"
+#include "tools/fontgen/font_source.h"
 
 #include <algorithm>
 #include <charconv>
 #include <cstdio>
 
-#include "fonts.h"
+#include "lcd_util/fonts.h"
 
 namespace fontsrc {
 

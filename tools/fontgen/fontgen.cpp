@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "font_source.h"
-#include "table_writer.h"
+#include "tools/fontgen/font_source.h"
+#include "tools/fontgen/table_writer.h"
 
 namespace fs = std::filesystem;
 using fontsrc::GlyphArt;

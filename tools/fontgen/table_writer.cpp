@@ -1,4 +1,4 @@
-#include "table_writer.h"
+#include "tools/fontgen/table_writer.h"
 
 #include <cstdio>
 
@@ -41,7 +41,7 @@ std::string headerComment(const std::vector<std::string>& sources) {
 
 std::string renderFontTable(const TableDefinition& table, const std::vector<GlyphArt>& glyphs) {
     std::string text = headerComment(table.sources);
-    text += "\n#include \"fonts.h\"\n\nconst std::uint8_t " + table.declarator + " = {\n";
+    text += "\n#include \"lcd_util/fonts.h\"\n\nconst std::uint8_t " + table.declarator + " = {\n";
     for (const auto& glyph : glyphs) text += glyphLine(glyph, table.numbering);
     return text + "};\n";
 }

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "font_source.h"
+#include "tools/fontgen/font_source.h"
 
 namespace fontsrc {
 

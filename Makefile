@@ -8,7 +8,7 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang-14 libclang-rt-14-dev
+           libpng-dev fonts-nanum xvfb xauth clang-14 libclang-rt-14-dev valgrind
 
 .PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen clean
 

@@ -11,7 +11,7 @@ FUZZ_CXX   ?= clang++
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev
+           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind
 
 .PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen clean
 

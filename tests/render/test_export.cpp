@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/export.h"
+#include "render/import.h"
 
 namespace {
 

@@ -69,7 +69,7 @@ std::string SyllableName(std::uint16_t johab) {
     const int jung = g_jungIndex[VowelField(johab)];
     const int jong = g_jongIndex[FinalField(johab)];
     if (cho == 0 || jung == 0) return Hex(johab);
-    return EncodeUtf8(0xAC00 + ((cho - 1) * 21 + (jung - 1)) * 28 + jong) + " (" + Hex(johab) + ")";
+    return EncodeUtf8(static_cast<char32_t>(0xAC00 + ((cho - 1) * 21 + (jung - 1)) * 28 + jong)) + " (" + Hex(johab) + ")";
 }
 
 // KS 0xA4A1..0xA4D3 run parallel to U+3131..U+3163.

@@ -56,8 +56,8 @@ std::uint16_t JohabOf(char32_t syllable) {
     const int cho = offset / (kUnicodeVowels * kUnicodeFinals);
     const int jung = offset / kUnicodeFinals % kUnicodeVowels;
     const int jong = offset % kUnicodeFinals;
-    const int final = jong == 0 ? kFinalFill : kFinalValues[jong - 1];
-    return MakeJohab(kInitialValues[cho], kVowelValues[jung], final);
+    const int final = jong == 0 ? kFinalFill : kFinalValues[static_cast<std::size_t>(jong - 1)];
+    return MakeJohab(kInitialValues[static_cast<std::size_t>(cho)], kVowelValues[static_cast<std::size_t>(jung)], final);
 }
 
 class EucKrDecoder {

@@ -37,9 +37,24 @@ public:
     void SetMatrix(std::int32_t rows, std::int32_t cols, std::int32_t dotSize);
     void FreeMatrix();
 
-    void SetDot(std::int32_t x, std::int32_t y);
-    void ClearDot(std::int32_t x, std::int32_t y);
-    void ToggleDot(std::int32_t x, std::int32_t y);
+    // The dot operations are inline: the walks and the glyph plotters call
+    // them once a cell. A cell that changes asks for its square's repaint,
+    // which only a panel with a native window has to gather.
+    void SetDot(std::int32_t x, std::int32_t y) {
+        if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 1) return;
+        m_cells[y][x] = 1;
+        if (HasNativeWindow()) RequestCellRepaint(x, y);
+    }
+    void ClearDot(std::int32_t x, std::int32_t y) {
+        if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 0) return;
+        m_cells[y][x] = 0;
+        if (HasNativeWindow()) RequestCellRepaint(x, y);
+    }
+    void ToggleDot(std::int32_t x, std::int32_t y) {
+        if (m_cells == nullptr || !Inside(x, y)) return;
+        m_cells[y][x] = m_cells[y][x] == 0 ? 1 : 0;
+        if (HasNativeWindow()) RequestCellRepaint(x, y);
+    }
     void ClearAll();
 
     // Lights the cells from (x1, y1) up to, not including, (x2, y2).
@@ -77,8 +92,11 @@ public:
     PLAT_DECLARE_MESSAGE_TABLE()
 
 private:
+    // Compared unsigned, one test an axis: a negative coordinate wraps
+    // above every count (counts are never negative).
     bool Inside(std::int32_t x, std::int32_t y) const {
-        return x >= 0 && x < m_cols && y >= 0 && y < m_rows;
+        return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(m_cols) &&
+               static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(m_rows);
     }
     void RequestCellRepaint(std::int32_t x, std::int32_t y);
 

@@ -27,12 +27,12 @@ std::vector<std::string> glyphRows(int code) {
 }
 
 bool rowLit(const std::vector<std::string>& rows, int row) {
-    return rows[row].find('#') != std::string::npos;
+    return rows[static_cast<std::size_t>(row)].find('#') != std::string::npos;
 }
 
 bool columnLit(const std::vector<std::string>& rows, int col) {
     for (const auto& row : rows) {
-        if (row[col] == '#') return true;
+        if (row[static_cast<std::size_t>(col)] == '#') return true;
     }
     return false;
 }
@@ -162,8 +162,9 @@ TEST(AsciiFont, GeneratedTableHoldsExactlyTheSourceArt) {
     ASSERT_FALSE(parsed.error) << fontsrc::formatSourceError(path, *parsed.error);
     ASSERT_EQ(parsed.glyphs.size(), static_cast<std::size_t>(kAsciiGlyphCount));
     for (int code = 0; code < kAsciiGlyphCount; ++code) {
-        EXPECT_EQ(glyphRows(code), parsed.glyphs[code].rows) << glyphName(code);
-        EXPECT_FALSE(parsed.glyphs[code].description.empty()) << glyphName(code) << " has no name";
+        const auto& glyph = parsed.glyphs[static_cast<std::size_t>(code)];
+        EXPECT_EQ(glyphRows(code), glyph.rows) << glyphName(code);
+        EXPECT_FALSE(glyph.description.empty()) << glyphName(code) << " has no name";
     }
 }
 

@@ -72,7 +72,7 @@ Conversion Convert(unsigned char lead, unsigned char trail) {
     return {taken, static_cast<std::uint16_t>((out[0] << 8) | out[1])};
 }
 
-Conversion Convert(std::uint16_t ks) { return Convert(static_cast<unsigned char>(ks >> 8), ks & 0xFF); }
+Conversion Convert(std::uint16_t ks) { return Convert(static_cast<unsigned char>(ks >> 8), static_cast<unsigned char>(ks & 0xFF)); }
 
 template <typename Visit>
 void ForEveryTwoByteInput(Visit visit) {
@@ -186,7 +186,7 @@ TEST(FindCode, ComparesAsUnsigned) {
     const std::uint16_t table[] = {0x0000, 0x0001, 0x7FFF, 0x8000, 0x8001, 0xFFFE, 0xFFFF};
     const int count = static_cast<int>(std::size(table));
     for (int i = 0; i < count; ++i) EXPECT_EQ(FindCode(table, table[i], count), i) << Hex(table[i]);
-    for (const std::uint16_t absent : {0x0002, 0x7FFE, 0x8002, 0xFFFD}) {
+    for (const std::uint16_t absent : std::initializer_list<std::uint16_t>{0x0002, 0x7FFE, 0x8002, 0xFFFD}) {
         EXPECT_EQ(FindCode(table, absent, count), -1) << Hex(absent);
     }
 }
@@ -197,10 +197,10 @@ TEST(FindCode, FindsEveryEntryAndNothingElseAtEveryLength) {
     for (std::uint16_t v = 1; v < 40; v += 2) odd.push_back(v);
     for (int count = 1; count <= static_cast<int>(odd.size()); ++count) {
         SCOPED_TRACE("count " + std::to_string(count));
-        for (int i = 0; i < count; ++i) EXPECT_EQ(FindCode(odd.data(), odd[i], count), i);
+        for (int i = 0; i < count; ++i) EXPECT_EQ(FindCode(odd.data(), odd[static_cast<std::size_t>(i)], count), i);
         for (std::uint16_t even = 0; even <= 40; even += 2) EXPECT_EQ(FindCode(odd.data(), even, count), -1) << even;
         if (count < static_cast<int>(odd.size())) {
-            EXPECT_EQ(FindCode(odd.data(), odd[count], count), -1);
+            EXPECT_EQ(FindCode(odd.data(), odd[static_cast<std::size_t>(count)], count), -1);
         }
     }
 }
@@ -209,7 +209,8 @@ TEST(FindCode, SyllableTable) {
     for (int i = 0; i < kHangulSyllableCount; ++i) {
         ASSERT_EQ(FindCode(g_ksHangul, g_ksHangul[i], kHangulSyllableCount), i) << Hex(g_ksHangul[i]);
     }
-    for (const std::uint16_t absent : {0x0000, 0xA4A1, 0xB0A0, 0xB0FF, 0xB1A0, 0xC8A0, 0xC8FF, 0xFFFF}) {
+    for (const std::uint16_t absent :
+         std::initializer_list<std::uint16_t>{0x0000, 0xA4A1, 0xB0A0, 0xB0FF, 0xB1A0, 0xC8A0, 0xC8FF, 0xFFFF}) {
         EXPECT_EQ(FindCode(g_ksHangul, absent, kHangulSyllableCount), -1) << Hex(absent);
     }
 }

@@ -36,13 +36,13 @@ std::string Iconv(const char* to, const char* from, const std::string& in) {
 
 std::string Utf32(char32_t cp) {
     std::string s(4, '\0');
-    for (int i = 0; i < 4; ++i) s[i] = static_cast<char>((cp >> (8 * i)) & 0xFF);
+    for (std::size_t i = 0; i < 4; ++i) s[i] = static_cast<char>((cp >> (8 * i)) & 0xFF);
     return s;
 }
 
 char32_t FromUtf32(const std::string& s) {
     char32_t cp = 0;
-    for (int i = 3; i >= 0; --i) cp = (cp << 8) | static_cast<unsigned char>(s[i]);
+    for (std::size_t i = 4; i-- > 0;) cp = (cp << 8) | static_cast<unsigned char>(s[i]);
     return cp;
 }
 

@@ -167,8 +167,8 @@ TEST_F(RenderCli, ExplainSheetIsAPngOfTheExplainedCharacters) {
     ASSERT_EQ(run.status, 0) << run.err;
     const plat::Size size = render::SheetPixelSize(render::ExplainUnicode("똠햏"));
     const PngSize png = SizeOfPng(ReadFile(File("sheet.png")));
-    EXPECT_EQ(png.width, 2u * size.cx);
-    EXPECT_EQ(png.height, 2u * size.cy);
+    EXPECT_EQ(png.width, 2u * static_cast<unsigned>(size.cx));
+    EXPECT_EQ(png.height, 2u * static_cast<unsigned>(size.cy));
     // The explanation still goes to standard output.
     EXPECT_NE(run.out.find("Johab D09D"), std::string::npos);
 }

@@ -14,13 +14,12 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "file_io/safe_file.h"
 #include "lcd_util/johab.h"
 
 namespace {
@@ -57,8 +56,8 @@ std::uint16_t JohabOf(char32_t syllable) {
     const int cho = offset / (kUnicodeVowels * kUnicodeFinals);
     const int jung = offset / kUnicodeFinals % kUnicodeVowels;
     const int jong = offset % kUnicodeFinals;
-    const int final = jong == 0 ? kFinalFill : kFinalValues[jong - 1];
-    return MakeJohab(kInitialValues[cho], kVowelValues[jung], final);
+    const int final = jong == 0 ? kFinalFill : kFinalValues[static_cast<std::size_t>(jong - 1)];
+    return MakeJohab(kInitialValues[static_cast<std::size_t>(cho)], kVowelValues[static_cast<std::size_t>(jung)], final);
 }
 
 class EucKrDecoder {
@@ -165,26 +164,6 @@ std::string RenderTables(const std::vector<Syllable>& syllables) {
            RenderArray("g_johabHangul", syllables, &Syllable::johab);
 }
 
-bool WriteReplacing(const std::string& path, const std::string& text) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::cerr << partial << ": cannot write the file\n";
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::cerr << path << ": cannot replace the file: " << error.message() << "\n";
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -198,5 +177,9 @@ int main(int argc, char** argv) {
         std::cerr << "gen_johab: the decoded syllables are not one ascending run of " << kHangulSyllableCount << "\n";
         return 1;
     }
-    return WriteReplacing(argv[1], RenderTables(*syllables)) ? 0 : 1;
+    if (const auto error = fileio::WriteFile(argv[1], RenderTables(*syllables))) {
+        std::cerr << "gen_johab: " << *error << "\n";
+        return 1;
+    }
+    return 0;
 }

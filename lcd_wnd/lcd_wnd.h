@@ -99,7 +99,19 @@ private:
                static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(m_rows);
     }
     void RequestCellRepaint(std::int32_t x, std::int32_t y);
-    void PlotGlyphBand(std::int64_t x, std::int64_t y, const std::uint8_t* bytes, int width);
+
+    // The box of cells a text operation changed: columns [left, right),
+    // rows [top, bottom), all inside the matrix; empty while right is 0.
+    struct ChangedCells {
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+        bool Empty() const { return right == 0; }
+        void Add(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b);
+    };
+    // One repaint request for the squares of the changed cells' box.
+    void RequestRepaint(const ChangedCells& changed);
+    void PlotGlyph(std::int64_t x, std::int64_t y, const std::uint8_t* glyph, int width, ChangedCells& changed);
+    void PlotHangul(std::int64_t x, std::int32_t y, std::uint16_t code, ChangedCells& changed);
+    void PlotAscii(std::int64_t x, std::int32_t y, unsigned code, ChangedCells& changed);
     void DrawGrid(plat::DrawContext* surface);
     void DrawDot(plat::DrawContext* surface, std::int32_t x, std::int32_t y);
 

@@ -11,13 +11,12 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "file_io/safe_file.h"
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 
@@ -144,26 +143,6 @@ std::string RenderTables(const std::vector<Syllable>& syllables) {
            RenderArray("g_johabHangul", syllables, &Syllable::johab);
 }
 
-bool WriteReplacing(const std::string& path, const std::string& text) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::cerr << partial << ": cannot write the file\n";
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::cerr << path << ": cannot replace the file: " << error.message() << "\n";
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    return true;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -177,5 +156,9 @@ int main(int argc, char** argv) {
         std::cerr << "gen_johab: the decoded syllables are not one ascending run of " << kHangulSyllableCount << "\n";
         return 1;
     }
-    return WriteReplacing(argv[1], RenderTables(*syllables)) ? 0 : 1;
+    if (const auto error = fileio::WriteFile(argv[1], RenderTables(*syllables))) {
+        std::cerr << "gen_johab: " << *error << "\n";
+        return 1;
+    }
+    return 0;
 }

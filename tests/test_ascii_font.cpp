@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/fontgen/font_source.h"
 #include "lcd_util/fonts.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -149,16 +148,9 @@ TEST(AsciiFont, SmallLettersKeepXHeightAscendersAndDescenders) {
     }
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(AsciiFont, GeneratedTableHoldsExactlyTheSourceArt) {
     const std::string path = std::string(LCD_FONT_DIR) + "/ascii.txt";
-    const auto parsed = fontsrc::parseFontSource(readFile(path), fontsrc::asciiLayout());
+    const auto parsed = fontsrc::parseFontSource(testsupport::ReadFile(path), fontsrc::asciiLayout());
     ASSERT_FALSE(parsed.error) << fontsrc::formatSourceError(path, *parsed.error);
     ASSERT_EQ(parsed.glyphs.size(), static_cast<std::size_t>(kAsciiGlyphCount));
     for (int code = 0; code < kAsciiGlyphCount; ++code) {

@@ -4,15 +4,14 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/fontgen/font_source.h"
 #include "lcd_util/fonts.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -27,12 +26,12 @@ std::vector<std::string> glyphRows(int code) {
 }
 
 bool rowLit(const std::vector<std::string>& rows, int row) {
-    return rows[row].find('#') != std::string::npos;
+    return rows[static_cast<std::size_t>(row)].find('#') != std::string::npos;
 }
 
 bool columnLit(const std::vector<std::string>& rows, int col) {
     for (const auto& row : rows) {
-        if (row[col] == '#') return true;
+        if (row[static_cast<std::size_t>(col)] == '#') return true;
     }
     return false;
 }
@@ -149,21 +148,15 @@ TEST(AsciiFont, SmallLettersKeepXHeightAscendersAndDescenders) {
     }
 }
 
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(AsciiFont, GeneratedTableHoldsExactlyTheSourceArt) {
     const std::string path = std::string(LCD_FONT_DIR) + "/ascii.txt";
-    const auto parsed = fontsrc::parseFontSource(readFile(path), fontsrc::asciiLayout());
+    const auto parsed = fontsrc::parseFontSource(testsupport::ReadFile(path), fontsrc::asciiLayout());
     ASSERT_FALSE(parsed.error) << fontsrc::formatSourceError(path, *parsed.error);
     ASSERT_EQ(parsed.glyphs.size(), static_cast<std::size_t>(kAsciiGlyphCount));
     for (int code = 0; code < kAsciiGlyphCount; ++code) {
-        EXPECT_EQ(glyphRows(code), parsed.glyphs[code].rows) << glyphName(code);
-        EXPECT_FALSE(parsed.glyphs[code].description.empty()) << glyphName(code) << " has no name";
+        const auto& glyph = parsed.glyphs[static_cast<std::size_t>(code)];
+        EXPECT_EQ(glyphRows(code), glyph.rows) << glyphName(code);
+        EXPECT_FALSE(glyph.description.empty()) << glyphName(code) << " has no name";
     }
 }
 

@@ -29,8 +29,8 @@ constexpr int kHeader2Line = 38;
 constexpr int kLastLine = 54;
 
 std::string artRow(int width, int glyph, int row) {
-    std::string text(width, '.');
-    text[(glyph + row) % width] = '#';
+    std::string text(static_cast<std::size_t>(width), '.');
+    text[static_cast<std::size_t>((glyph + row) % width)] = '#';
     return text;
 }
 
@@ -82,7 +82,7 @@ struct MalformedSource {
     int line;
 };
 
-void setLine(Lines& lines, int number, std::string text) { lines[number - 1] = std::move(text); }
+void setLine(Lines& lines, int number, std::string text) { lines[static_cast<std::size_t>(number - 1)] = std::move(text); }
 void eraseLine(Lines& lines, int number) { lines.erase(lines.begin() + number - 1); }
 void insertLine(Lines& lines, int before, std::string text) { lines.insert(lines.begin() + before - 1, std::move(text)); }
 
@@ -148,13 +148,13 @@ TEST(FontSource, ErrorReadsAsFileColonLine) {
 void checkSingleCells(int width) {
     for (int row = 0; row < kGlyphRows; ++row) {
         for (int col = 0; col < width; ++col) {
-            Lines rows(kGlyphRows, std::string(width, '.'));
-            rows[row][col] = '#';
+            Lines rows(kGlyphRows, std::string(static_cast<std::size_t>(width), '.'));
+            rows[static_cast<std::size_t>(row)][static_cast<std::size_t>(col)] = '#';
             const auto bytes = fontsrc::packGlyph(rows);
             ASSERT_EQ(bytes.size(), static_cast<std::size_t>(2 * width));
             for (int i = 0; i < 2 * width; ++i) {
                 const bool owner = i == (row / kBandRows) * width + col;
-                EXPECT_EQ(bytes[i], owner ? 1u << (row % kBandRows) : 0u)
+                EXPECT_EQ(bytes[static_cast<std::size_t>(i)], owner ? 1u << (row % kBandRows) : 0u)
                     << "width " << width << " cell " << row << "," << col << " byte " << i;
             }
             EXPECT_EQ(fontsrc::unpackGlyph(bytes, width), rows);

@@ -140,7 +140,7 @@ private:
         if (!looksLikeHeader(line)) return fault("expected " + wanted);
 
         std::string_view rest = trim(line.substr(kHeaderKeyword.size()));
-        const auto numberEnd = std::find_if(rest.begin(), rest.end(), isBlank) - rest.begin();
+        const auto numberEnd = static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), isBlank) - rest.begin());
         const std::string_view token = rest.substr(0, numberEnd);
         int found = 0;
         if (auto error = parseNumber(token, found)) return error;
@@ -215,23 +215,24 @@ ParsedSource parseFontSource(std::string_view text, const SourceLayout& layout) 
 }
 
 std::vector<std::uint8_t> packGlyph(const std::vector<std::string>& rows) {
-    const int width = rows.empty() ? 0 : static_cast<int>(rows.front().size());
+    const std::size_t width = rows.empty() ? 0 : rows.front().size();
     std::vector<std::uint8_t> bytes(2 * width, 0);
-    for (int row = 0; row < static_cast<int>(rows.size()); ++row) {
-        const int band = row / kBandRows;
-        for (int col = 0; col < width; ++col) {
-            if (rows[row][col] == kLit) bytes[band * width + col] |= 1u << (row % kBandRows);
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const std::size_t band = row / kBandRows;
+        for (std::size_t col = 0; col < width; ++col) {
+            if (rows[row][col] == kLit) bytes[band * width + col] |= static_cast<std::uint8_t>(1u << (row % kBandRows));
         }
     }
     return bytes;
 }
 
 std::vector<std::string> unpackGlyph(std::span<const std::uint8_t> bytes, int width) {
-    std::vector<std::string> rows(kGlyphRows, std::string(width, kDark));
-    for (int row = 0; row < kGlyphRows; ++row) {
-        const int band = row / kBandRows;
-        for (int col = 0; col < width; ++col) {
-            if ((bytes[band * width + col] >> (row % kBandRows)) & 1u) rows[row][col] = kLit;
+    const auto columns = static_cast<std::size_t>(width);
+    std::vector<std::string> rows(kGlyphRows, std::string(columns, kDark));
+    for (std::size_t row = 0; row < kGlyphRows; ++row) {
+        const std::size_t band = row / kBandRows;
+        for (std::size_t col = 0; col < columns; ++col) {
+            if (((bytes[band * columns + col] >> (row % kBandRows)) & 1) != 0) rows[row][col] = kLit;
         }
     }
     return rows;

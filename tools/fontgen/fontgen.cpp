@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io/safe_file.h"
 #include "tools/fontgen/font_source.h"
 #include "tools/fontgen/table_writer.h"
 
@@ -68,22 +69,8 @@ bool readAllGlyphs(const std::vector<SourceFile>& sources, std::vector<GlyphArt>
 }
 
 bool writeAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::cerr << temporary << ": cannot write the file\n";
-            fs::remove(temporary);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::cerr << path << ": cannot replace the file: " << error.message() << "\n";
-        fs::remove(temporary, error);
+    if (const auto error = fileio::WriteFile(path, text)) {
+        std::cerr << "fontgen: " << *error << "\n";
         return false;
     }
     return true;

@@ -7,10 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "file_io/safe_file.h"
 #include "lcd_util/cp949.h"
 #include "lib/lcdsim_internal.h"
 #include "render/export.h"
-#include "render/output_files.h"
+#include "render/import.h"
 #include "render/panel_picture.h"
 #include "render/script.h"
 #include "render/unicode_text.h"
@@ -169,7 +170,7 @@ int PanelPng(const char* function, LcdWnd& lcd, const PictureOptions& options, s
 }
 
 int WriteFile(const char* function, const std::string& path, const std::string& bytes) {
-    if (auto error = render::WriteOutputs({{path, bytes}}))
+    if (auto error = fileio::WriteFile(path, bytes))
         return Fail(LCDSIM_EIO, std::string(function) + ": " + *error);
     return LCDSIM_OK;
 }

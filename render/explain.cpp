@@ -215,10 +215,4 @@ std::string FormatReport(const CharReport& r) {
            Verdict(r);
 }
 
-std::string FormatReports(const std::vector<CharReport>& reports) {
-    std::string out;
-    for (const CharReport& r : reports) out += FormatReport(r) + "\n";
-    return out;
-}
-
 }  // namespace render

@@ -54,9 +54,8 @@ std::vector<CharReport> ExplainCp949(std::string_view cp949);
 void WalkUnicode(std::string_view utf8, const std::function<void(const CharReport&)>& visit);
 std::vector<CharReport> ExplainUnicode(std::string_view utf8);
 
-// One line per character:
+// One line per character, without its line break:
 //   "가"  U+AC00  bytes B0 A1  KS B0A1  Johab 8861  initial ㄱ 1 set 0 ...
-std::string FormatReports(const std::vector<CharReport>& reports);
 std::string FormatReport(const CharReport& report);
 
 }  // namespace render

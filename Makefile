@@ -5,10 +5,13 @@ BUILD      ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
+# libFuzzer comes with clang; name another one (clang-15, ...) here.
+FUZZ_CC    ?= clang
+FUZZ_CXX   ?= clang++
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang-14 libclang-rt-14-dev
+           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind
 
 .PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen clean
 
@@ -37,7 +40,7 @@ $(ASAN_BUILD)/CMakeCache.txt: | deps
 
 # libFuzzer wants clang; this configuration builds only the fuzz targets.
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
-	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_FUZZ=ON
+	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_FUZZ=ON
 
 configure: $(BUILD)/CMakeCache.txt
 

@@ -14,6 +14,7 @@
     } while (0)
 
 #include "render/export.h"
+#include "render/import.h"
 
 // Every export layout of `m` reads back as `m`.
 inline void CheckExportsReadBack(const render::CellMatrix& m) {

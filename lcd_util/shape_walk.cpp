@@ -55,7 +55,8 @@ void WalkLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
 
 namespace {
 
-using Wide = __int128;
+// GCC and clang both have the 128-bit integer; __extension__ says we mean it.
+__extension__ typedef __int128 Wide;
 
 // The walk's decision value at the start of the pass from pair (x, y).
 Wide Decision(std::int64_t r, std::int64_t x, std::int64_t y) {

@@ -48,7 +48,7 @@ std::uint16_t SyllableToJohab(char32_t cp) {
     const int initial = offset / (kVowelCount * kFinalCount);
     const int vowel = offset / kFinalCount % kVowelCount;
     const int final = offset % kFinalCount;
-    return MakeJohab(InitialFieldOf(initial), kVowelField[vowel], FinalFieldOf(final));
+    return MakeJohab(InitialFieldOf(initial), kVowelField[static_cast<std::size_t>(vowel)], FinalFieldOf(final));
 }
 
 // Where a consonant can begin a syllable it stands alone in its initial
@@ -116,7 +116,7 @@ Utf8Char DecodeUtf8(std::string_view text) {
     char32_t cp = info.bits;
     int i = 1;
     for (; i < info.length && static_cast<std::size_t>(i) < text.size(); ++i) {
-        const auto b = static_cast<unsigned char>(text[i]);
+        const auto b = static_cast<unsigned char>(text[static_cast<std::size_t>(i)]);
         const bool fits = i == 1 ? InRange(b, info.lo, info.hi) : InRange(b, 0x80, 0xBF);
         if (!fits) break;
         cp = (cp << 6) | (b & 0x3Fu);

@@ -16,7 +16,7 @@ void PixelBuffer::Resize(std::int32_t width, std::int32_t height, Colour fill) {
     const std::int32_t keepW = std::min(width, m_width);
     const std::int32_t keepH = std::min(height, m_height);
     for (std::int32_t y = 0; y < keepH; ++y)
-        std::copy_n(Row(y), keepW, pixels.data() + static_cast<std::size_t>(y) * width);
+        std::copy_n(Row(y), keepW, pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width));
     m_pixels = std::move(pixels);
     m_width = width;
     m_height = height;

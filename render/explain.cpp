@@ -124,9 +124,9 @@ std::string Composition(const JamoChoice& g) {
     const int cho = g.initialGlyph % kInitialsPerSet;
     const int jung = (g.vowelGlyph - kFirstVowelGlyph) % kVowelsPerSet;
     const int jong = g.finalGlyph == kNoGlyph ? 0 : (g.finalGlyph - kFirstFinalGlyph) % kFinalsPerSet;
-    std::string out = Jamo("initial", kInitialNames[cho], cho, g.initialGlyph / kInitialsPerSet);
-    out += Jamo("vowel", kVowelNames[jung], jung, (g.vowelGlyph - kFirstVowelGlyph) / kVowelsPerSet);
-    out += Jamo("final", kFinalNames[jong], jong, jong == 0 ? 0 : (g.finalGlyph - kFirstFinalGlyph) / kFinalsPerSet);
+    std::string out = Jamo("initial", kInitialNames[static_cast<std::size_t>(cho)], cho, g.initialGlyph / kInitialsPerSet);
+    out += Jamo("vowel", kVowelNames[static_cast<std::size_t>(jung)], jung, (g.vowelGlyph - kFirstVowelGlyph) / kVowelsPerSet);
+    out += Jamo("final", kFinalNames[static_cast<std::size_t>(jong)], jong, jong == 0 ? 0 : (g.finalGlyph - kFirstFinalGlyph) / kFinalsPerSet);
     return out;
 }
 

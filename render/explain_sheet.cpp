@@ -65,7 +65,7 @@ void PlotBankGlyph(LcdWnd& lcd, std::int32_t x, std::int32_t y, int number) {
 void DrawSheetRow(LcdWnd& lcd, std::int32_t y, const CharReport& r) {
     const std::int32_t first = kMargin + kFrame;
     const auto block = [&](int i) { return first + i * kBlockStep; };
-    const auto op = [&](int i, char c) { lcd.DrawAsciiChar(block(i) + kJamoGlyphWidth + kFrame + kGap, y, c); };
+    const auto op = [&](int i, char c) { lcd.DrawAsciiChar(block(i) + kJamoGlyphWidth + kFrame + kGap, y, static_cast<unsigned char>(c)); };
     for (int i = 0; i < kBlocksPerRow; ++i) DrawFrame(lcd, block(i), y);
     PlotBankGlyph(lcd, block(0), y, r.glyphs.initialGlyph);
     op(0, '+');

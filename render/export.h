@@ -1,6 +1,6 @@
 // The matrix in the byte orders of display controllers and in two image
 // formats, for getting what the panel shows onto a device. Every writer has
-// a reader, so that a layout can be checked by reading it back.
+// a reader in render/import.h, which brings such frames back in.
 //
 // | format | bytes                                                          |
 // |--------|----------------------------------------------------------------|
@@ -85,15 +85,5 @@ std::vector<std::uint8_t> ToRows(const CellMatrix& m);
 std::string ToXbm(const CellMatrix& m, std::string_view name);
 std::string ToPbm(const CellMatrix& m);
 std::string ToCHeader(const CellMatrix& m, std::string_view name);
-
-// Readers. The raw layouts carry no size, so it is given; each returns
-// nullopt when the bytes do not have exactly the length the size needs, or
-// the text does not have the form its writer gives.
-std::optional<CellMatrix> FromPages(std::string_view bytes, std::int32_t cols, std::int32_t rows);
-std::optional<CellMatrix> FromKs0108(std::string_view bytes, std::int32_t cols, std::int32_t rows);
-std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, std::int32_t rows);
-std::optional<CellMatrix> FromXbm(std::string_view text);
-std::optional<CellMatrix> FromPbm(std::string_view bytes);
-std::optional<CellMatrix> FromCHeader(std::string_view text);
 
 }  // namespace render

@@ -41,7 +41,7 @@ int Render(const render::Options& options) {
     render::RunCommands(script.commands, lcd, options.textPath);
     const render::MadeOutputs made = render::MakeOutputs(lcd, options, explanation);
     if (made.error) return Fail(kExitOutputFailed, *made.error);
-    if (auto error = render::WriteOutputs(made.outputs)) return Fail(kExitOutputFailed, *error);
+    if (auto error = render::WriteOutputs(made.outputs, options.script)) return Fail(kExitOutputFailed, *error);
     return 0;
 }
 

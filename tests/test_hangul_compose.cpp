@@ -38,7 +38,7 @@ const char* const kVowelNames[] = {"ㅏ", "ㅐ", "ㅑ", "ㅒ", "ㅓ", "ㅔ", "�
 int VowelFieldOf(const std::string& name) {
     const auto* found = std::find(std::begin(kVowelNames), std::end(kVowelNames), name);
     EXPECT_NE(found, std::end(kVowelNames)) << name;
-    return kVowelValues[found - std::begin(kVowelNames)];
+    return kVowelValues[static_cast<std::size_t>(found - std::begin(kVowelNames))];
 }
 
 constexpr int kIeungField = 13;  // ㅇ, an ordinary initial (neither ㄱ nor ㅋ)

@@ -21,11 +21,11 @@ int PaletteIndex(char c) {
 
 std::vector<png_byte> ToRgba(const plat::IconImage& image) {
     std::vector<png_byte> rgba;
-    rgba.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
+    rgba.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
             const int index = PaletteIndex(image.rows[y][x]);
-            const plat::Colour c = index >= 0 ? image.palette[index] : 0;
+            const plat::Colour c = index >= 0 ? image.palette[static_cast<std::size_t>(index)] : 0;
             rgba.insert(rgba.end(), {plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c),
                                      static_cast<png_byte>(index >= 0 ? 0xFF : 0)});
         }

@@ -52,7 +52,7 @@ struct PanelState {
 
 inline PanelState StateOf(const LcdWnd& lcd) {
     PanelState s{lcd.Rows(), lcd.Cols(), lcd.DotSize(), {}};
-    s.cells.reserve(static_cast<std::size_t>(s.rows) * s.cols);
+    s.cells.reserve(static_cast<std::size_t>(s.rows) * static_cast<std::size_t>(s.cols));
     for (int y = 0; y < s.rows; ++y)
         for (int x = 0; x < s.cols; ++x) s.cells.push_back(lcd.CellAt(x, y));
     return s;

@@ -122,7 +122,7 @@ TEST_P(SimulatorFieldRead, StopsAtTheFirstBadFieldWithAMessage) {
 
     Press(command);
 
-    const int failedAt = IndexOf(c.field);
+    const auto failedAt = static_cast<std::size_t>(IndexOf(c.field));
     std::vector<std::string> expected(std::begin(kValidInput), std::end(kValidInput));
     expected[failedAt] = c.typed;
     if (c.message.empty()) {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "render/export.h"
+#include "render/import.h"
 
 namespace {
 
@@ -99,7 +100,7 @@ CellMatrix ReadCellMap(const std::string& path) {
     for (std::string line; std::getline(in, line);) lines.push_back(line);
     CellMatrix m(lines.empty() ? 0 : static_cast<std::int32_t>(lines[0].size()), static_cast<std::int32_t>(lines.size()));
     for (std::int32_t y = 0; y < m.rows; ++y)
-        for (std::int32_t x = 0; x < m.cols; ++x) m.Set(x, y, lines[y].at(x) == '#');
+        for (std::int32_t x = 0; x < m.cols; ++x) m.Set(x, y, lines[static_cast<std::size_t>(y)].at(static_cast<std::size_t>(x)) == '#');
     return m;
 }
 
@@ -113,7 +114,7 @@ TEST(Export, GoldenHeaderAndBitmapCompileAndHoldTheCells) {
     EXPECT_EQ(xbm.size(), 9u * 20u);
     for (std::int32_t y = 0; y < cells.rows; ++y)
         for (std::int32_t x = 0; x < cells.cols; ++x)
-            ASSERT_EQ((xbm[y * 9 + x / 8] >> (x % 8)) & 1, cells.At(x, y)) << x << "," << y;
+            ASSERT_EQ((xbm[static_cast<std::size_t>(y * 9 + x / 8)] >> (x % 8)) & 1, cells.At(x, y)) << x << "," << y;
 }
 
 CellMatrix Random(std::int32_t cols, std::int32_t rows, std::uint32_t seed) {

@@ -26,7 +26,7 @@ plat::PixelBuffer DecodePng(const std::string& bytes) {
     plat::PixelBuffer pixels(static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height));
     for (std::int32_t y = 0; y < pixels.Height(); ++y)
         for (std::int32_t x = 0; x < pixels.Width(); ++x) {
-            const png_byte* p = &rgba[(static_cast<std::size_t>(y) * image.width + x) * 4];
+            const png_byte* p = &rgba[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
             pixels.At(x, y) = plat::Rgb(p[0], p[1], p[2]);
         }
     return pixels;

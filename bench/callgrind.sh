@@ -1,0 +1,51 @@
+#!/bin/bash
+# bench/callgrind.sh [BUILD] [UNIT...]: instructions per unit of work,
+# counted by callgrind (exact and repeatable, unlike a time on a shared
+# machine). Each unit of lcdsim_units runs twice, once only setting up and
+# once doing its work REPS times; the difference, divided by the units
+# done, is printed with the unit's description. Ratios between units follow.
+set -euo pipefail
+build=${1:-build}
+shift || true
+units=$build/bench/lcdsim_units
+reps=${REPS:-64}
+command -v valgrind >/dev/null || { echo "callgrind.sh: valgrind is not installed" >&2; exit 1; }
+[ -x "$units" ] || { echo "callgrind.sh: no $units; build first" >&2; exit 1; }
+tmp=$(mktemp -d)
+trap 'rm -rf "$tmp"' EXIT
+
+# The instructions a command executes, in total.
+count() {
+    valgrind --tool=callgrind --callgrind-out-file=/dev/null "$@" 2>&1 >/dev/null |
+        sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
+}
+
+declare -A per what
+names=()
+while read -r name n desc; do
+    if [ $# -gt 0 ] && [[ ! " $* " == *" $name "* ]]; then continue; fi
+    names+=("$name"); per[$name]=$n; what[$name]=$desc
+    (count "$units" "$name" 0 >"$tmp/$name.0") &
+    (count "$units" "$name" "$reps" >"$tmp/$name.n") &
+done < <("$units" --list)
+wait
+
+declare -A cost
+printf '%-22s %14s  %s\n' unit "instr/unit" what
+for name in "${names[@]}"; do
+    a=$(cat "$tmp/$name.0"); b=$(cat "$tmp/$name.n")
+    cost[$name]=$(awk -v a="$a" -v b="$b" -v n="$reps" -v p="${per[$name]}" 'BEGIN { printf "%.1f", (b - a) / (n * p) }')
+    printf '%-22s %14s  %s\n' "$name" "${cost[$name]}" "${what[$name]}"
+done
+
+# Ratios between two units, where both were measured: "a b label".
+ratio() {
+    [ -n "${cost[$1]:-}" ] && [ -n "${cost[$2]:-}" ] || return 0
+    printf '%-46s %6.2fx\n' "$3" "$(awk -v a="${cost[$1]}" -v b="${cost[$2]}" 'BEGIN { print a / b }')"
+}
+echo
+ratio text_ascii_window text_ascii "DrawString ASCII, window / no window"
+ratio text_hangul_window text_hangul "DrawString Hangul, window / no window"
+ratio paint_default fill_default "full repaint / fill, default panel"
+ratio paint_pitch1 fill_default "full repaint / fill, pitch 1 whole client"
+ratio png_ours png_plain "PNG: ours / plain libpng"

@@ -1,0 +1,15 @@
+// PNG frames: one pixel per cell, read with libpng.
+#pragma once
+
+#include <string_view>
+
+#include "render/import.h"
+
+namespace render {
+
+// Lit cells are the pixels darker than half grey, as render/import.h
+// defines it. A picture larger than the dialog's largest matrix is refused
+// before its pixels are decoded.
+DecodedFrame DecodePngFrame(std::string_view bytes);
+
+}  // namespace render

@@ -4,11 +4,11 @@
 #include <new>
 #include <vector>
 
+#include "file_io/safe_file.h"
 #include "platform/message_box.h"
 #include "render/execute.h"
 #include "render/export.h"
 #include "render/looks.h"
-#include "render/output_files.h"
 #include "render/panel_picture.h"
 #include "render/script.h"
 #include "render/script_source.h"
@@ -151,7 +151,7 @@ void PanelTools::ShowError(const std::string& text) const {
 }
 
 bool PanelTools::Write(const std::string& path, const std::string& bytes) const {
-    if (auto error = render::WriteOutputs({{path, bytes}})) {
+    if (auto error = fileio::WriteFile(path, bytes)) {
         ShowError("파일을 저장하지 못했습니다.\n\n" + *error);
         return false;
     }

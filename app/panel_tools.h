@@ -3,7 +3,8 @@
 // on request or whenever the script file is saved.
 //
 // Files are only ever written where the user chose in a save dialog, and
-// through the renderer's output writer: a complete new file or none.
+// through the project's one file writer (file_io/safe_file.h): a complete
+// new file or none, and never a device or link replaced by a file.
 #pragma once
 
 #include <cstddef>

@@ -141,17 +141,25 @@ Examples:
   echo 'explain "똠각"' | lcdsim-render --explain-png sheet.png
   echo 'text 0 0 "햏"' | lcdsim-render --unicode --png hang.png
 
-Every output is made before any is written, and each file is written under a
-temporary name in its directory and then renamed, so a failed run leaves no
-output file behind, whole or partial.
+Outputs: every FILE is checked before the script runs (its directory exists
+and is writable, it is no directory, not the script, and no two outputs name
+the same file). Each file is written under a temporary name in its directory
+and renamed over its name once every output has been made, all or none, so a
+failed or interrupted run leaves no output behind and changes no file. A
+replaced file keeps its mode; a symbolic link is followed; a device, a FIFO,
+a socket and /dev/stdout are written in place. A FILE that begins with '-'
+is refused as a probable slip; write ./-x for a file named -x. Without any
+output the script is only checked, and a note on standard error says so.
 
 Limits: lines of at most )" +
            std::to_string(kMaxLineBytes) + " bytes, at most " + std::to_string(kMaxCommands) +
            " commands, a script of at most " +
            std::to_string(kMaxScriptBytes) + R"( bytes.
 
-Exit status: 0 on success; 1 when an output cannot be made or written; 2 for
-a usage error or a bad script, reported as
+Exit status: 0 on success; 1 when an output cannot be made or written,
+reported as
+  lcdsim-render: FILE: ...
+and 2 for a usage error or a bad script, reported as
   lcdsim-render: SCRIPT:LINE: expected ...
 with <stdin> as the name of standard input.
 )";

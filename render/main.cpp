@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "file_io/safe_file.h"
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/make_outputs.h"
@@ -27,21 +28,39 @@ bool WantsSheet(const render::Options& options) {
 }
 
 int Render(const render::Options& options) {
-    const render::ScriptSource source = render::ReadScriptSource(options.script);
-    if (source.error) return Fail(kExitBadInput, *source.error);
-    const render::ParsedScript script = render::ParseScript(source.text, {}, options.textPath);
-    if (script.error) return Fail(kExitBadInput, render::FormatScriptError(source.name, *script.error));
-    const render::ScriptExplanation explanation =
-        render::ExplainScript(script.commands, source.name, options.textPath, options.explainTexts);
-    if (WantsSheet(options) && !explanation.any)
-        return Fail(kExitBadInput, source.name + ": expected an explain command, or --explain and a text command, "
-                                                 "for --explain-png");
+    render::ParsedScript script;
+    std::string scriptName;
+    {
+        // The text is dropped once parsed; the commands hold what is needed.
+        const render::ScriptSource source = render::ReadScriptSource(options.script);
+        if (source.error) return Fail(kExitBadInput, *source.error);
+        scriptName = source.name;
+        script = render::ParseScript(source.text, {}, options.textPath);
+    }
+    if (script.error) return Fail(kExitBadInput, render::FormatScriptError(scriptName, *script.error));
+    const render::ScriptExplainer explainer(script.commands, scriptName, options.textPath, options.explainTexts);
+    if (WantsSheet(options) && !explainer.Any())
+        return Fail(kExitBadInput, scriptName + ": expected an explain command, or --explain and a text command, "
+                                                "for --explain-png");
+    if (options.outputs.empty() && !explainer.Any()) {
+        Fail(0, scriptName + ": read " + std::to_string(script.commands.size()) +
+                    " command" + (script.commands.size() == 1 ? "" : "s") +
+                    "; no output was asked for (--cells, --pbm, --png, --export or --explain-png)");
+        return 0;
+    }
+
+    // Every target is checked before the script runs, and nothing is
+    // written until every output has been made.
+    fileio::OutputSet files;
+    files.Protect(options.script, "the script");
+    const render::OutputTargets targets = render::AddOutputs(files, options, explainer.Any());
+    if (auto error = files.Prepare()) return Fail(kExitOutputFailed, *error);
 
     LcdWnd lcd;
     render::RunCommands(script.commands, lcd, options.textPath);
-    const render::MadeOutputs made = render::MakeOutputs(lcd, options, explanation);
-    if (made.error) return Fail(kExitOutputFailed, *made.error);
-    if (auto error = render::WriteOutputs(made.outputs, options.script)) return Fail(kExitOutputFailed, *error);
+    if (auto error = render::MakeOutputs(lcd, options, explainer, targets, files))
+        return Fail(kExitOutputFailed, *error);
+    if (auto error = files.Commit()) return Fail(kExitOutputFailed, *error);
     return 0;
 }
 

@@ -50,7 +50,8 @@ extern "C" {
 #define LCDSIM_EIO (-6)        /* a file could not be written */
 #define LCDSIM_ENOMEM (-7)     /* memory ran out */
 #define LCDSIM_ENODISPLAY (-8) /* no display to open a window on, and no LCDSIM_DUMP */
-#define LCDSIM_EWINDOW (-9)    /* the window system refused (wrong thread, no widget application) */
+#define LCDSIM_EWINDOW (-9)    /* the window system refused: not the window's thread, or a Qt
+                                  application that cannot show widgets */
 
 /* The panel's ranges, those of the simulator's dialog. */
 #define LCDSIM_MAX_WIDTH 1280
@@ -220,7 +221,8 @@ LCDSIM_API int lcdsim_window_present(lcdsim_window *w);
  * first (0 only polls, -1 waits for ever), < 0 on error. Under LCDSIM_DUMP
  * it gives a close event at once. */
 LCDSIM_API int lcdsim_window_wait(lcdsim_window *w, lcdsim_event *ev, int timeout_ms);
-/* Closes the window; NULL is allowed. */
+/* Closes the window; NULL is allowed. Called off the window's thread it
+ * leaves the closing to that thread's event loop. */
 LCDSIM_API void lcdsim_window_close(lcdsim_window *w);
 
 #ifdef __cplusplus

@@ -389,6 +389,7 @@ FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optio
         frame.error = name + ": expected a frame file of at most " + std::to_string(kMaxFrameFileBytes) + " bytes";
         return frame;
     }
+    frame.fileBytes = bytes.size();
     DecodedFrame decoded = DecodeFrame(format, bytes, size);
     frame.cells = std::move(decoded.cells);
     frame.otherSize = decoded.otherSize;

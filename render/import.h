@@ -69,6 +69,7 @@ struct FrameFile {
     std::optional<CellMatrix> cells;
     std::string error;  // "FILE: what is wrong", when `cells` is empty
     bool otherSize = false;
+    std::size_t fileBytes = 0;  // the length read
 };
 
 // Reads and decodes `path`; "-" is standard input.

@@ -5,15 +5,18 @@
 
 #include "render/execute.h"
 #include "render/explain_script.h"
-#include "render/make_outputs.h"
+#include "render/frames.h"
+#include "render/import.h"
 #include "render/options.h"
 #include "render/script.h"
 #include "render/script_source.h"
+#include "render/term.h"
 
 namespace {
 
 constexpr int kExitOutputFailed = 1;
 constexpr int kExitBadInput = 2;
+constexpr int kExitDiffers = 1;
 
 int Fail(int status, const std::string& message) {
     std::fprintf(stderr, "lcdsim-render: %s\n", message.c_str());
@@ -26,10 +29,24 @@ bool WantsSheet(const render::Options& options) {
     return false;
 }
 
+// With --import and no SCRIPT, the frame alone is the panel.
+render::ScriptSource ReadScript(const render::Options& options) {
+    if (options.import && !options.scriptGiven) return {"<no script>", "", std::nullopt};
+    return render::ReadScriptSource(options.script);
+}
+
 int Render(const render::Options& options) {
-    const render::ScriptSource source = render::ReadScriptSource(options.script);
+    LcdWnd lcd;
+    if (options.import) {
+        const render::FrameFile frame = render::ReadFrameFile(options.import->format, options.import->path,
+                                                              options.importSize);
+        if (!frame.cells) return Fail(kExitBadInput, frame.error);
+        render::ApplyFrame(*frame.cells, lcd);
+    }
+    const render::ScriptSource source = ReadScript(options);
     if (source.error) return Fail(kExitBadInput, *source.error);
-    const render::ParsedScript script = render::ParseScript(source.text, {}, options.textPath);
+    render::ParsedScript script = render::ParseScript(source.text, {}, options.textPath);
+    if (!script.error) script.error = render::CheckFrames(script.commands);
     if (script.error) return Fail(kExitBadInput, render::FormatScriptError(source.name, *script.error));
     const render::ScriptExplanation explanation =
         render::ExplainScript(script.commands, source.name, options.textPath, options.explainTexts);
@@ -37,12 +54,12 @@ int Render(const render::Options& options) {
         return Fail(kExitBadInput, source.name + ": expected an explain command, or --explain and a text command, "
                                                  "for --explain-png");
 
-    LcdWnd lcd;
-    render::RunCommands(script.commands, lcd, options.textPath);
-    const render::MadeOutputs made = render::MakeOutputs(lcd, options, explanation);
-    if (made.error) return Fail(kExitOutputFailed, *made.error);
-    if (auto error = render::WriteOutputs(made.outputs)) return Fail(kExitOutputFailed, *error);
-    return 0;
+    const render::FrameRun run = render::RunAndMakeOutputs(script.commands, lcd, options, explanation);
+    if (run.error) return Fail(run.badInput ? kExitBadInput : kExitOutputFailed, *run.error);
+    if (auto error = render::WriteOutputs(run.outputs)) return Fail(kExitOutputFailed, *error);
+    // --expect: a frame that differs fails the run, after every output is written.
+    for (const std::string& difference : run.differences) Fail(kExitDiffers, difference);
+    return run.differences.empty() ? 0 : kExitDiffers;
 }
 
 }  // namespace
@@ -55,8 +72,11 @@ int main(int argc, char** argv) {
     if (parsed.error) return Fail(kExitBadInput, *parsed.error);
     if (parsed.options.help) return std::fputs(render::HelpText().c_str(), stdout) < 0;
     if (parsed.options.version) return std::fputs(render::VersionText().c_str(), stdout) < 0;
+    render::Options options = parsed.options;
+    if (options.termWidth == 0) options.termWidth = render::TerminalWidth();
+    options.termColour = render::StandardOutputIsTerminal();
     try {
-        return Render(parsed.options);
+        return Render(options);
     } catch (const std::bad_alloc&) {
         return Fail(kExitOutputFailed, "out of memory");
     }

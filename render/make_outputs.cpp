@@ -3,6 +3,7 @@
 #include "render/explain_sheet.h"
 #include "render/looks.h"
 #include "render/panel_picture.h"
+#include "render/term.h"
 #include "render/writers.h"
 
 namespace render {
@@ -25,6 +26,7 @@ public:
         case OutputKind::Png: return Cached(m_panelPng, bytes, [this](std::string& png) { return PanelPng(png); });
         case OutputKind::ExplainSheet:
             return Cached(m_sheetPng, bytes, [this](std::string& png) { return SheetPng(png); });
+        case OutputKind::Term: bytes = Term(); return std::nullopt;
         }
         return std::nullopt;
     }
@@ -55,6 +57,12 @@ private:
         LcdWnd probe;  // the window's own colours, for the "window" look
         const Look look = *FindLook(m_options.look, probe);
         return Encode(RenderSheet(m_explanation.reports, look, m_options.scale), png);
+    }
+
+    std::string Term() const {
+        const int width = m_options.termWidth > 0 ? m_options.termWidth : kDefaultTermWidth;
+        const std::optional<Look> colour = m_options.termColour ? FindLook(m_options.look, m_lcd) : std::nullopt;
+        return FormatTerm(CellMatrix::Of(m_lcd), width, colour);
     }
 
     static std::optional<std::string> Encode(const plat::PixelBuffer& pixels, std::string& png) {

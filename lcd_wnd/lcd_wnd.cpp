@@ -92,24 +92,6 @@ void LcdWnd::RequestCellRepaint(std::int32_t x, std::int32_t y) {
     InvalidateRect(&square, true);
 }
 
-void LcdWnd::SetDot(std::int32_t x, std::int32_t y) {
-    if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 1) return;
-    m_cells[y][x] = 1;
-    RequestCellRepaint(x, y);
-}
-
-void LcdWnd::ClearDot(std::int32_t x, std::int32_t y) {
-    if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 0) return;
-    m_cells[y][x] = 0;
-    RequestCellRepaint(x, y);
-}
-
-void LcdWnd::ToggleDot(std::int32_t x, std::int32_t y) {
-    if (m_cells == nullptr || !Inside(x, y)) return;
-    m_cells[y][x] = m_cells[y][x] == 0 ? 1 : 0;
-    RequestCellRepaint(x, y);
-}
-
 void LcdWnd::ClearAll() {
     if (m_cells != nullptr)
         for (std::int32_t y = 0; y < m_rows; ++y)

@@ -37,9 +37,24 @@ public:
     void SetMatrix(std::int32_t rows, std::int32_t cols, std::int32_t dotSize);
     void FreeMatrix();
 
-    void SetDot(std::int32_t x, std::int32_t y);
-    void ClearDot(std::int32_t x, std::int32_t y);
-    void ToggleDot(std::int32_t x, std::int32_t y);
+    // The dot operations are inline: the walks and the glyph plotters call
+    // them once a cell. A cell that changes asks for its square's repaint,
+    // which only a panel with a native window has to gather.
+    void SetDot(std::int32_t x, std::int32_t y) {
+        if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 1) return;
+        m_cells[y][x] = 1;
+        if (HasNativeWindow()) RequestCellRepaint(x, y);
+    }
+    void ClearDot(std::int32_t x, std::int32_t y) {
+        if (m_cells == nullptr || !Inside(x, y) || m_cells[y][x] == 0) return;
+        m_cells[y][x] = 0;
+        if (HasNativeWindow()) RequestCellRepaint(x, y);
+    }
+    void ToggleDot(std::int32_t x, std::int32_t y) {
+        if (m_cells == nullptr || !Inside(x, y)) return;
+        m_cells[y][x] = m_cells[y][x] == 0 ? 1 : 0;
+        if (HasNativeWindow()) RequestCellRepaint(x, y);
+    }
     void ClearAll();
 
     // Lights the cells from (x1, y1) up to, not including, (x2, y2).
@@ -77,11 +92,26 @@ public:
     PLAT_DECLARE_MESSAGE_TABLE()
 
 private:
+    // Compared unsigned, one test an axis: a negative coordinate wraps
+    // above every count (counts are never negative).
     bool Inside(std::int32_t x, std::int32_t y) const {
-        return x >= 0 && x < m_cols && y >= 0 && y < m_rows;
+        return static_cast<std::uint32_t>(x) < static_cast<std::uint32_t>(m_cols) &&
+               static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(m_rows);
     }
     void RequestCellRepaint(std::int32_t x, std::int32_t y);
-    void PlotGlyphBand(std::int64_t x, std::int64_t y, const std::uint8_t* bytes, int width);
+
+    // The box of cells a text operation changed: columns [left, right),
+    // rows [top, bottom), all inside the matrix; empty while right is 0.
+    struct ChangedCells {
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+        bool Empty() const { return right == 0; }
+        void Add(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b);
+    };
+    // One repaint request for the squares of the changed cells' box.
+    void RequestRepaint(const ChangedCells& changed);
+    void PlotGlyph(std::int64_t x, std::int64_t y, const std::uint8_t* glyph, int width, ChangedCells& changed);
+    void PlotHangul(std::int64_t x, std::int32_t y, std::uint16_t code, ChangedCells& changed);
+    void PlotAscii(std::int64_t x, std::int32_t y, unsigned code, ChangedCells& changed);
     void DrawGrid(plat::DrawContext* surface);
     void DrawDot(plat::DrawContext* surface, std::int32_t x, std::int32_t y);
 

@@ -46,15 +46,10 @@ bool Application::InitInstance() { return true; }
 int Application::ExitInstance() { return 0; }
 
 bool Application::OnCommand(int id) {
-    for (const AppCommandTable* table = GetCommandTable(); table != nullptr;
-         table = table->base != nullptr ? table->base() : nullptr) {
-        for (std::size_t i = 0; i < table->count; ++i)
-            if (table->entries[i].id == id) {
-                table->entries[i].thunk(*this);
-                return true;
-            }
-    }
-    return false;
+    const AppCommandEntry* entry = GetCommandTable()->Find([id](const AppCommandEntry& e) { return e.id == id; });
+    if (entry == nullptr) return false;
+    entry->thunk(*this);
+    return true;
 }
 
 void Application::OnHelp() { ShowAppMessageBox(kNoHelpMessage, kBoxOk | kBoxIconInformation); }

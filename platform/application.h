@@ -32,11 +32,7 @@ struct AppCommandEntry {
     AppCommandThunk thunk;
 };
 
-struct AppCommandTable {
-    const AppCommandTable* (*base)();  // null for the root
-    const AppCommandEntry* entries;
-    std::size_t count;
-};
+using AppCommandTable = HandlerTable<AppCommandEntry>;
 
 // An entry for the command `Id`, handled by a member of an application class.
 template <int Id, auto Handler>
@@ -108,24 +104,8 @@ int ApplicationMain(const ModuleResources& module, int argc, char** argv, Messag
 
 }  // namespace plat
 
-#define PLAT_DECLARE_COMMAND_TABLE()                                    \
-public:                                                                 \
-    static const ::plat::AppCommandTable* ThisCommandTable();           \
-    const ::plat::AppCommandTable* GetCommandTable() const override;    \
-                                                                        \
-private:
-
-#define PLAT_BEGIN_COMMAND_TABLE(Class, Base)                            \
-    const ::plat::AppCommandTable* Class::GetCommandTable() const {      \
-        return ThisCommandTable();                                       \
-    }                                                                    \
-    const ::plat::AppCommandTable* Class::ThisCommandTable() {           \
-        using TableBase = Base;                                          \
-        static constexpr ::plat::AppCommandEntry kEntries[] = {
-
-#define PLAT_END_COMMAND_TABLE()                                                       \
-    };                                                                                 \
-    static constexpr ::plat::AppCommandTable kTable{&TableBase::ThisCommandTable,      \
-                                                    kEntries, std::size(kEntries)};    \
-    return &kTable;                                                                    \
-    }
+#define PLAT_DECLARE_COMMAND_TABLE() \
+    PLAT_DETAIL_DECLARE_TABLE(::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
+#define PLAT_BEGIN_COMMAND_TABLE(Class, Base) \
+    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
+#define PLAT_END_COMMAND_TABLE() PLAT_DETAIL_END_TABLE()

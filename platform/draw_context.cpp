@@ -27,6 +27,10 @@ std::int32_t Saturate(std::int64_t v) {
 DrawContext::~DrawContext() { DeleteContext(); }
 
 void DrawContext::DeleteContext() {
+    if (m_borrowed) {
+        HandBack();
+        return;
+    }
     if (m_output == nullptr) return;
     ReleaseSelection(m_output->pen);
     ReleaseSelection(m_output->brush);
@@ -34,6 +38,21 @@ void DrawContext::DeleteContext() {
     if (m_attrib == m_output) m_attrib = nullptr;
     delete m_output;
     m_output = nullptr;
+}
+
+void DrawContext::Borrow(const DrawContext& target) {
+    DeleteContext();
+    m_output = target.m_output;
+    m_attrib = target.m_attrib;
+    m_printing = target.m_printing;
+    m_borrowed = true;
+}
+
+void DrawContext::HandBack() {
+    if (!m_borrowed) return;
+    m_output = nullptr;
+    m_attrib = nullptr;
+    m_borrowed = false;
 }
 
 bool DrawContext::CreateCompatibleContext(DrawContext*) {

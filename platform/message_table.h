@@ -10,6 +10,9 @@
 //       plat::OnPaintEntry<&LcdWnd::OnPaint>(),
 //       plat::OnEraseBackgroundEntry<&LcdWnd::OnEraseBkgnd>(),
 //   PLAT_END_MESSAGE_TABLE()
+//
+// The application's command table (platform/application.h) is the same
+// machine over entries of its own: HandlerTable holds and walks both.
 #pragma once
 
 #include <cstddef>
@@ -52,11 +55,26 @@ struct MessageEntry {
     MessageThunk thunk;
 };
 
-struct MessageTable {
-    const MessageTable* (*base)();  // null for the root
-    const MessageEntry* entries;
+// A class's static table of entries, chained to its base class's table.
+template <class Entry>
+struct HandlerTable {
+    const HandlerTable* (*base)();  // null for the root
+    const Entry* entries;
     std::size_t count;
+
+    // The first entry that `matches` accepts, from this table down to the
+    // root; null when none does.
+    template <class Match>
+    const Entry* Find(Match matches) const {
+        for (const HandlerTable* table = this; table != nullptr;
+             table = table->base != nullptr ? table->base() : nullptr)
+            for (std::size_t i = 0; i < table->count; ++i)
+                if (matches(table->entries[i])) return &table->entries[i];
+        return nullptr;
+    }
 };
+
+using MessageTable = HandlerTable<MessageEntry>;
 
 namespace detail {
 template <class T>
@@ -111,24 +129,31 @@ constexpr MessageEntry OnCommandEntry() {
 
 }  // namespace plat
 
-#define PLAT_DECLARE_MESSAGE_TABLE()                               \
-public:                                                            \
-    static const ::plat::MessageTable* ThisMessageTable();         \
-    const ::plat::MessageTable* GetMessageTable() const override;  \
-                                                                   \
+// The machinery behind the table macros of both kinds: `This` names the
+// static accessor of a class's own table, `Get` the virtual one.
+#define PLAT_DETAIL_DECLARE_TABLE(Entry, This, Get)          \
+public:                                                      \
+    static const ::plat::HandlerTable<Entry>* This();        \
+    const ::plat::HandlerTable<Entry>* Get() const override; \
+                                                             \
 private:
 
-#define PLAT_BEGIN_MESSAGE_TABLE(Class, Base)                                         \
-    const ::plat::MessageTable* Class::GetMessageTable() const {                      \
-        return ThisMessageTable();                                                    \
-    }                                                                                 \
-    const ::plat::MessageTable* Class::ThisMessageTable() {                           \
-        using TableBase = Base;                                                       \
-        static constexpr ::plat::MessageEntry kEntries[] = {
+#define PLAT_DETAIL_BEGIN_TABLE(Class, Base, Entry, This, Get)               \
+    const ::plat::HandlerTable<Entry>* Class::Get() const { return This(); } \
+    const ::plat::HandlerTable<Entry>* Class::This() {                       \
+        using TableEntry = Entry;                                            \
+        static constexpr auto kBaseTable = &Base::This;                      \
+        static constexpr TableEntry kEntries[] = {
 
-#define PLAT_END_MESSAGE_TABLE()                                                    \
-    };                                                                              \
-    static constexpr ::plat::MessageTable kTable{&TableBase::ThisMessageTable,      \
-                                                 kEntries, std::size(kEntries)};    \
-    return &kTable;                                                                 \
+#define PLAT_DETAIL_END_TABLE()                                                    \
+    };                                                                             \
+    static constexpr ::plat::HandlerTable<TableEntry> kTable{kBaseTable, kEntries, \
+                                                            std::size(kEntries)};  \
+    return &kTable;                                                                \
     }
+
+#define PLAT_DECLARE_MESSAGE_TABLE() \
+    PLAT_DETAIL_DECLARE_TABLE(::plat::MessageEntry, ThisMessageTable, GetMessageTable)
+#define PLAT_BEGIN_MESSAGE_TABLE(Class, Base) \
+    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::plat::MessageEntry, ThisMessageTable, GetMessageTable)
+#define PLAT_END_MESSAGE_TABLE() PLAT_DETAIL_END_TABLE()

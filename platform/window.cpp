@@ -120,15 +120,12 @@ void Window::InvalidateRect(const Rect* rect, bool erase) {
 }
 
 std::intptr_t Window::SendMessage(Message& message) {
-    for (const MessageTable* table = GetMessageTable(); table != nullptr;
-         table = table->base != nullptr ? table->base() : nullptr) {
-        for (std::size_t i = 0; i < table->count; ++i) {
-            const MessageEntry& e = table->entries[i];
-            if (e.id == message.id && (e.id != MessageId::Command || e.controlId == message.controlId)) {
-                e.thunk(*this, message);
-                return message.result;
-            }
-        }
+    const MessageEntry* entry = GetMessageTable()->Find([&message](const MessageEntry& e) {
+        return e.id == message.id && (e.id != MessageId::Command || e.controlId == message.controlId);
+    });
+    if (entry != nullptr) {
+        entry->thunk(*this, message);
+        return message.result;
     }
     DefaultHandling(message);
     return message.result;

@@ -132,6 +132,18 @@ bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath pat
     return true;
 }
 
+std::vector<ProtectedInput> RunInputs(const Options& options, std::size_t frames) {
+    std::vector<ProtectedInput> inputs;
+    if (options.scriptGiven || !options.import) inputs.push_back({options.script, "the script"});
+    if (options.import) inputs.push_back({options.import->path, "the --import frame"});
+    if (options.expect) {
+        if (frames == 0) inputs.push_back({*options.expect, "the --expect frame"});
+        for (std::size_t n = 1; n <= frames; ++n)
+            inputs.push_back({NumberedPath(*options.expect, n), "an --expect frame"});
+    }
+    return inputs;
+}
+
 FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
                            const ScriptExplanation& explanation) {
     FrameRun run;

@@ -38,6 +38,10 @@ using FrameHandler = std::function<bool(LcdWnd& lcd, std::size_t number)>;
 // False when `onFrame` stopped the run.
 bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path, const FrameHandler& onFrame);
 
+// The files a run reads: the script, the --import frame and every --expect
+// frame of `frames` (0: a script without frame commands).
+std::vector<ProtectedInput> RunInputs(const Options& options, std::size_t frames);
+
 struct FrameRun {
     std::vector<FinishedOutput> outputs;  // in the order to write them
     // One "FILE: ..." line for each frame that differs from its --expect frame.

@@ -56,7 +56,7 @@ int Render(const render::Options& options) {
 
     const render::FrameRun run = render::RunAndMakeOutputs(script.commands, lcd, options, explanation);
     if (run.error) return Fail(run.badInput ? kExitBadInput : kExitOutputFailed, *run.error);
-    if (auto error = render::WriteOutputs(run.outputs)) return Fail(kExitOutputFailed, *error);
+    if (auto error = render::WriteOutputs(run.outputs, render::RunInputs(options, render::CountFrames(script.commands)))) return Fail(kExitOutputFailed, *error);
     // --expect: a frame that differs fails the run, after every output is written.
     for (const std::string& difference : run.differences) Fail(kExitDiffers, difference);
     return run.differences.empty() ? 0 : kExitDiffers;

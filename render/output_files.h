@@ -13,11 +13,18 @@ struct FinishedOutput {
     std::string bytes;
 };
 
-// Each file is first written whole to a temporary file in its own directory;
-// then standard output gets its share; then every temporary file is renamed
-// to its name. On a failure every temporary file is removed and the error
-// ("FILE: what failed") returned; a file of that name that existed before is
-// left as it was unless its rename had already happened.
-std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs);
+// Through fileio::OutputSet: every target checked first (none may be
+// `script`), files written under temporary names, in-place outputs such as
+// standard output after them, then every file renamed, all or none.
+std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs, const std::string& script);
+
+// A file this run reads, which no output may replace: "the script", "the
+// --import frame", "the --expect frame".
+struct ProtectedInput {
+    std::string path;
+    std::string role;
+};
+std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs,
+                                        const std::vector<ProtectedInput>& inputs);
 
 }  // namespace render

@@ -140,11 +140,17 @@ TEST(PanelPaint, EraseBackgroundChangesNoPixel) {
         for (int x = 0; x < 9; ++x) EXPECT_EQ(p.lcd.Screen().At(x, y), before.At(x, y));
 }
 
+// A context that can stand for a printer page.
+class TargetContext : public plat::DrawContext {
+public:
+    using DrawContext::SetPrinting;
+};
+
 // A target context over a plain buffer.
 struct Target {
     explicit Target(int w, int h) : pixels(w, h, 0x111111) { dc.CreateForSurface(&pixels); }
     plat::PixelBuffer pixels;
-    plat::DrawContext dc;
+    TargetContext dc;
 };
 
 TEST(Offscreen, DrawsInTargetCoordinatesAndLandsInOneBlock) {
@@ -169,8 +175,8 @@ TEST(Offscreen, DrawsInTargetCoordinatesAndLandsInOneBlock) {
 
 TEST(Offscreen, PrintingTargetsAreDrawnOnDirectlyAndKeepTheirHandles) {
     Target target(6, 6);
-    target.dc.m_printing = true;
-    const plat::ContextHandle output = target.dc.m_output;
+    target.dc.SetPrinting(true);
+    const plat::ContextHandle output = target.dc.OutputHandle();
     const int objects = plat::LiveObjectCount();
     plat::Brush red;
     red.CreateSolidBrush(0x0000FF);
@@ -182,8 +188,8 @@ TEST(Offscreen, PrintingTargetsAreDrawnOnDirectlyAndKeepTheirHandles) {
         surface.FillRect({1, 1, 2, 2}, &red);
         EXPECT_EQ(target.pixels.At(1, 1), 0x0000FFu);  // at once
     }
-    EXPECT_EQ(target.dc.m_output, output);
-    EXPECT_EQ(target.dc.m_attrib, output);
+    EXPECT_EQ(target.dc.OutputHandle(), output);
+    EXPECT_EQ(target.dc.AttributeHandle(), output);
     target.dc.FillRect({2, 2, 3, 3}, &red);  // the target still works
     EXPECT_EQ(target.pixels.At(2, 2), 0x0000FFu);
 }

@@ -8,13 +8,6 @@
 
 namespace {
 
-// Field ranges when reading; the text position shares the matrix limits,
-// so a position outside the current matrix is still accepted.
-constexpr std::int32_t kMaxColumns = 1280;
-constexpr std::int32_t kMaxRows = 1024;
-constexpr std::int32_t kMinPitch = 1;
-constexpr std::int32_t kMaxPitch = 10;
-
 // The fields the dialog shows after start-up: 64 rows of 128 cells at
 // pitch 4, the same 512 by 256 pixels as the panel's own default matrix.
 constexpr std::int32_t kStartWidth = 128;
@@ -61,15 +54,17 @@ SimulatorDlg::~SimulatorDlg() = default;
 void SimulatorDlg::DoDataExchange(plat::DataExchange& dx) {
     plat::Dialog::DoDataExchange(dx);
     plat::ExchangeInt(dx, IDC_WIDTH, m_width);
-    plat::ValidateRange(dx, m_width, 0, kMaxColumns);
+    plat::ValidateRange(dx, m_width, 0, kMaxMatrixWidth);
     plat::ExchangeInt(dx, IDC_HEIGHT, m_height);
-    plat::ValidateRange(dx, m_height, 0, kMaxRows);
+    plat::ValidateRange(dx, m_height, 0, kMaxMatrixHeight);
     plat::ExchangeInt(dx, IDC_GAP, m_gap);
     plat::ValidateRange(dx, m_gap, kMinPitch, kMaxPitch);
+    // The text position shares the matrix limits, so a position outside the
+    // current matrix is still accepted.
     plat::ExchangeInt(dx, IDC_TEXT_X, m_textX);
-    plat::ValidateRange(dx, m_textX, 0, kMaxColumns);
+    plat::ValidateRange(dx, m_textX, 0, kMaxMatrixWidth);
     plat::ExchangeInt(dx, IDC_TEXT_Y, m_textY);
-    plat::ValidateRange(dx, m_textY, 0, kMaxRows);
+    plat::ValidateRange(dx, m_textY, 0, kMaxMatrixHeight);
     plat::ExchangeText(dx, IDC_TEXT, m_text);
     plat::ExchangeInt(dx, IDC_LINE_X1, m_lineX1);
     plat::ExchangeInt(dx, IDC_LINE_Y1, m_lineY1);

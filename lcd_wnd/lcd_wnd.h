@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "lcd_util/cells.h"
+#include "lcd_wnd/panel_limits.h"
 #include "platform/draw_objects.h"
 #include "platform/geometry.h"
 #include "platform/window.h"

@@ -17,8 +17,8 @@
 #include "render/unicode_text.h"
 #include "render/writers.h"
 
-static_assert(LCDSIM_MAX_WIDTH == render::kMaxMatrixWidth && LCDSIM_MAX_HEIGHT == render::kMaxMatrixHeight &&
-                  LCDSIM_MIN_PITCH == render::kMinPitch && LCDSIM_MAX_PITCH == render::kMaxPitch,
+static_assert(LCDSIM_MAX_WIDTH == kMaxMatrixWidth && LCDSIM_MAX_HEIGHT == kMaxMatrixHeight &&
+                  LCDSIM_MIN_PITCH == kMinPitch && LCDSIM_MAX_PITCH == kMaxPitch,
               "the library's ranges are the dialog's");
 
 namespace liblcdsim {

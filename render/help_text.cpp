@@ -26,23 +26,31 @@ std::string LookTable() {
     return table;
 }
 
+std::string Number(std::int64_t n) { return std::to_string(n); }
+
+// The PNG side of the largest matrix at the largest pitch.
+std::string LargestPngSide(std::int32_t cells) { return Number(std::int64_t{cells} * kMaxPitch + 1); }
+
 }  // namespace
 
 std::string HelpText() {
     return R"(Usage: lcdsim-render [OPTION]... [SCRIPT]
 Draw on the LCD Simulator's panel from a script and write what it shows.
 
-The panel starts with its construction geometry: 256 columns, 128 rows,
-pitch 2, every cell dark, unless --import starts it from a frame. SCRIPT is
-a file of commands, one a line; without SCRIPT, or when it is -, commands
-come from standard input (with --import and no SCRIPT, there is no script:
-the frame alone is the panel). '#' to the end of a line is a comment; blank
-lines are ignored.
+The panel starts with its construction geometry: )" +
+           Number(kDefaultCols) + " columns, " + Number(kDefaultRows) + R"( rows,
+pitch )" + Number(kDefaultDotSize) + R"(, every cell dark, unless --import starts it from a frame.
+SCRIPT is a file of commands, one a line; without SCRIPT, or when it is -,
+commands come from standard input (with --import and no SCRIPT, there is no
+script: the frame alone is the panel). '#' to the end of a line is a
+comment; blank lines are ignored.
 
 Commands (X, Y, X1, Y1, X2, Y2 and R are any 32-bit integers; cells
 outside the matrix are dropped):
   matrix W H P        what the dialog's Apply does: a new all-dark matrix of
-                      W columns (0-1280), H rows (0-1024) at pitch P (1-10)
+                      W columns (0-)" +
+           Number(kMaxMatrixWidth) + "), H rows (0-" + Number(kMaxMatrixHeight) + ") at pitch P (" +
+           Number(kMinPitch) + "-" + Number(kMaxPitch) + R"()
   clear               darken every cell
   dot X Y             light cell (X, Y): column X, row Y
   undot X Y           darken cell (X, Y)
@@ -88,7 +96,9 @@ Outputs (any number, each FILE at most once; - is standard output):
   --png FILE          the panel exactly as its window paints it, columns*pitch+1
                       by rows*pitch+1 pixels (1 by 1 for an empty matrix), in
                       the --look given, enlarged --scale times; the largest
-                      matrix, 1280 by 1024 at pitch 10, gives 12801 by 10241
+                      matrix, )" +
+           Number(kMaxMatrixWidth) + " by " + Number(kMaxMatrixHeight) + " at pitch " + Number(kMaxPitch) +
+           ", gives " + LargestPngSide(kMaxMatrixWidth) + " by " + LargestPngSide(kMaxMatrixHeight) + R"(
                       pixels and takes about 1 GB of memory to paint
   --export FORMAT FILE
                       the cells as a display controller or an image file

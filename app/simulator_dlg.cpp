@@ -30,19 +30,6 @@ PLAT_BEGIN_MESSAGE_TABLE(SimulatorDlg, plat::Dialog)
 PLAT_END_MESSAGE_TABLE()
 
 SimulatorDlg::SimulatorDlg(plat::Window* parent) : plat::Dialog(IDD_MAIN_DIALOG, parent) {
-    m_width = 0;
-    m_height = 0;
-    m_gap = 0;
-    m_textX = 0;
-    m_textY = 0;
-    m_text.clear();
-    m_lineX1 = 0;
-    m_lineY1 = 0;
-    m_lineX2 = 0;
-    m_lineY2 = 0;
-    m_circleX = 0;
-    m_circleY = 0;
-    m_circleR = 0;
     // Without an application object (a dialog made on its own) the icon
     // comes straight from the current module.
     plat::Application* app = plat::Application::Current();

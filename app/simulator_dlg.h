@@ -35,19 +35,19 @@ private:
     // The tests look at the members as a failed read leaves them.
     friend struct SimulatorDlgAccess;
 
-    std::int32_t m_width;
-    std::int32_t m_height;
-    std::int32_t m_gap;
-    std::int32_t m_textX;
-    std::int32_t m_textY;
+    std::int32_t m_width = 0;
+    std::int32_t m_height = 0;
+    std::int32_t m_gap = 0;
+    std::int32_t m_textX = 0;
+    std::int32_t m_textY = 0;
     std::string m_text;  // CP949, as DrawString takes it
-    std::int32_t m_lineX1;
-    std::int32_t m_lineY1;
-    std::int32_t m_lineX2;
-    std::int32_t m_lineY2;
-    std::int32_t m_circleX;
-    std::int32_t m_circleY;
-    std::int32_t m_circleR;
+    std::int32_t m_lineX1 = 0;
+    std::int32_t m_lineY1 = 0;
+    std::int32_t m_lineX2 = 0;
+    std::int32_t m_lineY2 = 0;
+    std::int32_t m_circleX = 0;
+    std::int32_t m_circleY = 0;
+    std::int32_t m_circleR = 0;
     plat::IconHandle m_hIcon;
     LcdWnd m_lcd;
 

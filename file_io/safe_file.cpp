@@ -451,6 +451,8 @@ std::optional<std::string> OutputSet::Write(std::size_t index, std::string_view 
     return std::nullopt;
 }
 
+std::optional<std::string> OutputSet::Error() const { return m_state->firstError; }
+
 std::optional<std::string> OutputSet::CopyFrom(std::size_t index, std::size_t from) {
     State& s = *m_state;
     if (s.firstError) return s.firstError;

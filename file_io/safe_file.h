@@ -72,6 +72,8 @@ public:
     // in-place target is opened on its first write (a FIFO waits there for
     // its reader). After the first error every call returns it again.
     std::optional<std::string> Write(std::size_t index, std::string_view bytes);
+    // The first error of Write or CopyFrom, if any.
+    std::optional<std::string> Error() const;
     // Appends all that output `from` (replaced, not in place) holds so far.
     std::optional<std::string> CopyFrom(std::size_t index, std::size_t from);
 

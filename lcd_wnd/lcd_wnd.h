@@ -86,6 +86,10 @@ public:
 
     // What OnPaint draws, into any context: background, grid, lit cells.
     void PaintPanel(plat::DrawContext* surface, const plat::Rect& client);
+    // The same picture drawn as the rule states it: the client area filled
+    // with the background, every grid line drawn with the grid pen, then a
+    // square filled for each lit cell. PaintPanel's reference.
+    void PaintPanelPlain(plat::DrawContext* surface, const plat::Rect& client);
 
     void OnPaint();
     bool OnEraseBkgnd(plat::DrawContext* surface);

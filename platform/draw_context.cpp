@@ -163,6 +163,27 @@ Rect DrawContext::GetClipBox() const {
             Saturate(std::int64_t{box.right} + o.x), Saturate(std::int64_t{box.bottom} + o.y)};
 }
 
+std::vector<Rect> DrawContext::DrawableParts(const Rect& rect) const {
+    const PixelBuffer* pixels = Pixels();
+    if (pixels == nullptr) return {};
+    const Point o = m_output->origin;
+    const auto toLogical = [&](const Rect& device) {
+        return Rect{Saturate(std::int64_t{device.left} + o.x), Saturate(std::int64_t{device.top} + o.y),
+                    Saturate(std::int64_t{device.right} + o.x), Saturate(std::int64_t{device.bottom} + o.y)};
+    };
+    const Rect bounds = toLogical(pixels->Bounds());
+    std::vector<Rect> parts;
+    const auto keep = [&](const Rect& r) {
+        if (const Rect part = Intersect(Intersect(r, bounds), rect); !part.IsEmpty()) parts.push_back(part);
+    };
+    if (!m_output->clip.limited) {
+        keep(bounds);
+    } else {
+        for (const Rect& r : m_output->clip.rects) keep(toLogical(r));
+    }
+    return parts;
+}
+
 void DrawContext::FillDevice(const Rect& deviceRect, Colour colour) {
     if (PixelBuffer* pixels = Pixels()) FillClipped(*pixels, deviceRect, colour, m_output->clip);
 }

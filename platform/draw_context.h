@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/draw_objects.h"
 #include "platform/geometry.h"
@@ -70,6 +71,10 @@ public:
     // drawing can still change: the bitmap's bounds within the clip area.
     // Empty for an empty context.
     Rect GetClipBox() const;
+    // The parts of `rect` (logical coordinates) that drawing can change: the
+    // bitmap's bounds within the clip area, as disjoint rectangles in
+    // logical coordinates. For painters that write Pixels() themselves.
+    std::vector<Rect> DrawableParts(const Rect& rect) const;
 
     // Plain source copy only: any other raster operation copies nothing and
     // returns false.

@@ -123,8 +123,19 @@ plat::PixelBuffer PaintDifferences(const LcdWnd& lcd, const CellMatrix& expected
     return ScalePixels(pixels, scale);
 }
 
-ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, const std::optional<std::string>& diffPath,
-                           int scale) {
+namespace {
+
+std::optional<std::string> PaintPng(const LcdWnd& lcd, const CellMatrix& expected, int scale, std::string& png) {
+    if (auto error = CheckScale(scale, DifferencePictureWidth(lcd, expected), DifferencePictureHeight(lcd, expected)))
+        return error;
+    std::string error;
+    if (!EncodePng(PaintDifferences(lcd, expected, scale), png, error)) return error;
+    return std::nullopt;
+}
+
+}  // namespace
+
+ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale) {
     ExpectResult result;
     const std::optional<ImportFormat> format = FormatOfFileName(expectPath);
     if (!format) {
@@ -134,33 +145,27 @@ ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, const std
         return result;
     }
     const FrameSize panelSize{lcd.Cols(), lcd.Rows()};
-    const FrameFile frame = ReadFrameFile(*format, expectPath, IsRawLayout(*format) ? std::optional(panelSize)
-                                                                                    : std::nullopt);
-    if (!frame.cells) {
-        if (frame.otherSize && IsRawLayout(*format)) {
-            result.difference = RawSizeMessage(expectPath, *format, lcd, frame.fileBytes) +
-                                (diffPath ? " (no --diff-png: the frame's size is unknown)" : "");
-            return result;
-        }
-        result.error = frame.error;
-        result.badInput = true;
-        return result;
-    }
+    const FrameFile frame =
+        ReadFrameFile(*format, expectPath, IsRawLayout(*format) ? std::optional(panelSize) : std::nullopt);
     const CellMatrix panel = CellMatrix::Of(lcd);
-    const FrameComparison comparison = CompareFrames(panel, *frame.cells);
-    if (comparison.count > 0 || comparison.otherSize)
-        result.difference = expectPath + ": " + DescribeDifferences(comparison, panel, *frame.cells);
-    if (diffPath) {
-        const std::int64_t width = DifferencePictureWidth(lcd, *frame.cells);
-        const std::int64_t height = DifferencePictureHeight(lcd, *frame.cells);
-        if (auto error = CheckScale(scale, width, height)) {
-            result.error = *diffPath + ": " + *error;
+    const CellMatrix* expected = frame.cells ? &*frame.cells : nullptr;
+    if (!expected) {
+        if (!frame.otherSize || !IsRawLayout(*format)) {
+            result.error = frame.error;
+            result.badInput = true;
             return result;
         }
-        FinishedOutput png{*diffPath, {}};
-        std::string error;
-        if (!EncodePng(PaintDifferences(lcd, *frame.cells, scale), png.bytes, error)) {
-            result.error = *diffPath + ": " + error;
+        result.difference = RawSizeMessage(expectPath, *format, lcd, frame.fileBytes);
+        expected = &panel;  // its cells are unknown: nothing to mark
+    } else {
+        const FrameComparison comparison = CompareFrames(panel, *expected);
+        if (comparison.count > 0 || comparison.otherSize)
+            result.difference = expectPath + ": " + DescribeDifferences(comparison, panel, *expected);
+    }
+    if (paintDiff) {
+        std::string png;
+        if (auto error = PaintPng(lcd, *expected, scale, png)) {
+            result.error = error;
             return result;
         }
         result.diffPng = std::move(png);

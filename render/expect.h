@@ -10,7 +10,6 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/pixel_buffer.h"
 #include "render/export.h"
-#include "render/output_files.h"
 
 namespace render {
 
@@ -54,7 +53,7 @@ std::int64_t DifferencePictureHeight(const LcdWnd& lcd, const CellMatrix& expect
 struct ExpectResult {
     // The report line ("FILE: ...") when the panel differs from the frame.
     std::optional<std::string> difference;
-    std::optional<FinishedOutput> diffPng;
+    std::optional<std::string> diffPng;  // the PNG's bytes, when asked for
     // The expected frame could not be read, or the picture not made.
     std::optional<std::string> error;
     bool badInput = false;  // the error is in the expected frame, not in making an output
@@ -62,10 +61,9 @@ struct ExpectResult {
 
 // Compares the panel with the frame in `expectPath`, whose extension names
 // its format; a raw layout is read at the panel's size, and a length that
-// does not fit it is a difference in size. With `diffPath`, also paints the
-// differences, except when the frame's size is unknown (a raw layout of
-// another length).
-ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, const std::optional<std::string>& diffPath,
-                           int scale);
+// does not fit it is a difference in size. With `paintDiff`, also paints the
+// differences as a PNG; when the frame's cells are unknown (a raw layout of
+// another length), the picture shows the panel dimmed, nothing marked.
+ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale);
 
 }  // namespace render

@@ -7,7 +7,6 @@
 
 #include "render/execute.h"
 #include "render/expect.h"
-#include "render/make_outputs.h"
 
 namespace render {
 
@@ -25,19 +24,28 @@ std::string OptionOf(const OutputRequest& r) {
     return "an output";
 }
 
+// The explanation sheet belongs to the whole script, every other output to
+// each frame.
 bool IsPerFrame(const OutputRequest& r) { return r.kind != OutputKind::ExplainSheet; }
 
-// The options of one frame: its outputs, numbered when the script has frames.
-Options FrameOptions(const Options& options, std::optional<std::size_t> number) {
+// The options of frame `number` of `frames`: every output of the first
+// frame, only the per-frame ones after it, each numbered. Without frames,
+// the options themselves.
+Options FrameOptions(const Options& options, std::size_t number, std::size_t frames) {
+    if (frames == 0) return options;
     Options frame = options;
     frame.outputs.clear();
     for (const OutputRequest& r : options.outputs) {
-        if (!IsPerFrame(r)) continue;
+        if (!IsPerFrame(r) && number != 1) continue;
         OutputRequest numbered = r;
-        if (number && r.path != "-") numbered.path = NumberedPath(r.path, *number);
+        if (IsPerFrame(r) && r.path != "-") numbered.path = NumberedPath(r.path, number);
         frame.outputs.push_back(numbered);
     }
     return frame;
+}
+
+std::string Numbered(const std::string& path, std::size_t number, std::size_t frames) {
+    return frames == 0 ? path : NumberedPath(path, number);
 }
 
 bool Exists(const std::string& path) {
@@ -45,54 +53,56 @@ bool Exists(const std::string& path) {
     return stat(path.c_str(), &info) == 0;
 }
 
-// Makes one frame's outputs and compares it with its expected frame.
+// Makes each frame's outputs and compares it with its expected frame.
 class FrameMaker {
 public:
-    FrameMaker(const Options& options, FrameRun& run) : m_options(options), m_run(run) {}
+    FrameMaker(const Options& options, const ScriptExplainer& explainer, const RunTargets& targets,
+               fileio::OutputSet& files, std::size_t frames, FrameRun& run)
+        : m_options(options), m_explainer(explainer), m_targets(targets), m_files(files), m_frames(frames),
+          m_run(run) {}
 
-    bool Make(LcdWnd& lcd, std::optional<std::size_t> number) {
-        const Options frame = FrameOptions(m_options, number);
-        MadeOutputs made = MakeOutputs(lcd, frame);
-        if (made.error) {
-            m_run.error = made.error;
+    bool Make(LcdWnd& lcd, std::size_t number) {
+        const Options frame = FrameOptions(m_options, number, m_frames);
+        const OutputTargets& targets = m_targets.frames[number - 1];
+        if (number > 1)  // frames on the terminal one after another, an empty line between
+            for (std::size_t i = 0; i < frame.outputs.size(); ++i)
+                if (frame.outputs[i].kind == OutputKind::Term) m_files.Write(targets.requests[i], "\n");
+        if (auto error = MakeOutputs(lcd, frame, m_explainer, targets, m_files)) {
+            m_run.error = error;
             return false;
-        }
-        for (std::size_t i = 0; i < made.outputs.size(); ++i) {
-            if (number && *number > 1 && frame.outputs[i].kind == OutputKind::Term)
-                made.outputs[i].bytes.insert(0, "\n");
-            m_run.outputs.push_back(std::move(made.outputs[i]));
         }
         return Compare(lcd, number);
     }
 
-    bool Compare(LcdWnd& lcd, std::optional<std::size_t> number) {
+private:
+    bool Compare(LcdWnd& lcd, std::size_t number) {
         if (!m_options.expect) return true;
-        const auto numbered = [&](const std::string& path) { return number ? NumberedPath(path, *number) : path; };
-        const std::optional<std::string> diff =
-            m_options.diffPng ? std::optional(numbered(*m_options.diffPng)) : std::nullopt;
-        ExpectResult result = CheckExpected(lcd, numbered(*m_options.expect), diff, m_options.scale);
+        const bool paint = !m_targets.diffs.empty();
+        ExpectResult result = CheckExpected(lcd, Numbered(*m_options.expect, number, m_frames), paint, m_options.scale);
         if (result.error) {
-            m_run.error = result.error;
+            // An error not in the expected frame is in painting the picture.
+            m_run.error = result.badInput ? *result.error : m_files.Path(m_targets.diffs[number - 1]) + ": " + *result.error;
             m_run.badInput = result.badInput;
             return false;
         }
         if (result.difference) m_run.differences.push_back(*result.difference);
-        if (result.diffPng) m_run.outputs.push_back(std::move(*result.diffPng));
+        if (paint) {
+            const std::size_t at = m_targets.diffs[number - 1];
+            if (auto error = m_files.Write(at, *result.diffPng)) {
+                m_run.error = error;
+                return false;
+            }
+        }
         return true;
     }
 
-private:
     const Options& m_options;
+    const ScriptExplainer& m_explainer;
+    const RunTargets& m_targets;
+    fileio::OutputSet& m_files;
+    std::size_t m_frames;
     FrameRun& m_run;
 };
-
-std::optional<std::string> CheckStandardOutput(const Options& options) {
-    for (const OutputRequest& r : options.outputs)
-        if (r.path == "-" && IsPerFrame(r) && r.kind != OutputKind::Term)
-            return "expected a FILE for " + OptionOf(r) +
-                   ", not -, as the script has frame commands (each frame goes to a numbered file)";
-    return std::nullopt;
-}
 
 }  // namespace
 
@@ -132,8 +142,8 @@ bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath pat
     return true;
 }
 
-std::vector<ProtectedInput> RunInputs(const Options& options, std::size_t frames) {
-    std::vector<ProtectedInput> inputs;
+std::vector<RunInput> RunInputs(const Options& options, std::size_t frames) {
+    std::vector<RunInput> inputs;
     if (options.scriptGiven || !options.import) inputs.push_back({options.script, "the script"});
     if (options.import) inputs.push_back({options.import->path, "the --import frame"});
     if (options.expect) {
@@ -144,38 +154,35 @@ std::vector<ProtectedInput> RunInputs(const Options& options, std::size_t frames
     return inputs;
 }
 
+std::optional<std::string> CheckFrameOutputs(const Options& options, std::size_t frames) {
+    if (frames == 0) return std::nullopt;
+    for (const OutputRequest& r : options.outputs)
+        if (r.path == "-" && IsPerFrame(r) && r.kind != OutputKind::Term)
+            return "expected a FILE for " + OptionOf(r) +
+                   ", not -, as the script has frame commands (each frame goes to a numbered file)";
+    return std::nullopt;
+}
+
+RunTargets AddRunOutputs(fileio::OutputSet& files, const Options& options, bool explained, std::size_t frames) {
+    RunTargets targets;
+    const std::size_t count = std::max<std::size_t>(frames, 1);
+    for (std::size_t n = 1; n <= count; ++n)
+        targets.frames.push_back(AddOutputs(files, FrameOptions(options, n, frames), explained && n == 1));
+    if (options.diffPng)
+        for (std::size_t n = 1; n <= count; ++n) targets.diffs.push_back(files.Add(Numbered(*options.diffPng, n, frames)));
+    return targets;
+}
+
 FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
-                           const ScriptExplanation& explanation) {
+                           const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files) {
     FrameRun run;
     const std::size_t frames = CountFrames(commands);
+    FrameMaker maker(options, explainer, targets, files, frames, run);
     if (frames == 0) {
         RunCommands(commands, lcd, options.textPath);
-        MadeOutputs made = MakeOutputs(lcd, options, explanation);
-        if (made.error) {
-            run.error = made.error;
-            return run;
-        }
-        run.outputs = std::move(made.outputs);
-        FrameMaker(options, run).Compare(lcd, std::nullopt);
+        maker.Make(lcd, 1);
         return run;
     }
-    if (auto error = CheckStandardOutput(options)) {
-        run.error = error;
-        run.badInput = true;
-        return run;
-    }
-    // The explanation and its sheet belong to the whole script.
-    Options whole = options;
-    whole.outputs.clear();
-    for (const OutputRequest& r : options.outputs)
-        if (!IsPerFrame(r)) whole.outputs.push_back(r);
-    MadeOutputs made = MakeOutputs(lcd, whole, explanation);
-    if (made.error) {
-        run.error = made.error;
-        return run;
-    }
-    run.outputs = std::move(made.outputs);
-    FrameMaker maker(options, run);
     if (!RunCommands(commands, lcd, options.textPath,
                      [&](LcdWnd& panel, std::size_t number) { return maker.Make(panel, number); }))
         return run;

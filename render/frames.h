@@ -11,9 +11,10 @@
 #include <vector>
 
 #include "lcd_wnd/lcd_wnd.h"
+#include "file_io/safe_file.h"
 #include "render/explain_script.h"
+#include "render/make_outputs.h"
 #include "render/options.h"
-#include "render/output_files.h"
 #include "render/script.h"
 
 namespace render {
@@ -39,24 +40,43 @@ using FrameHandler = std::function<bool(LcdWnd& lcd, std::size_t number)>;
 bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path, const FrameHandler& onFrame);
 
 // The files a run reads: the script, the --import frame and every --expect
-// frame of `frames` (0: a script without frame commands).
-std::vector<ProtectedInput> RunInputs(const Options& options, std::size_t frames);
+// frame of `frames` (0: a script without frame commands). None may be an
+// output.
+struct RunInput {
+    std::string path;
+    std::string role;  // "the script", ...
+};
+std::vector<RunInput> RunInputs(const Options& options, std::size_t frames);
+
+// With frames, only --term may write to standard output.
+std::optional<std::string> CheckFrameOutputs(const Options& options, std::size_t frames);
+
+// Where a run's outputs are in its fileio::OutputSet: one OutputTargets a
+// frame (one for the finished panel of a script without frames), and the
+// --diff-png of each.
+struct RunTargets {
+    std::vector<OutputTargets> frames;
+    std::vector<std::size_t> diffs;  // empty without --diff-png
+};
+
+// Adds every output of the run: without frames, as AddOutputs does; with
+// frames, the explanation and its sheet once and every other output once a
+// frame, numbered; then the --diff-png pictures, numbered the same way.
+RunTargets AddRunOutputs(fileio::OutputSet& files, const Options& options, bool explained, std::size_t frames);
 
 struct FrameRun {
-    std::vector<FinishedOutput> outputs;  // in the order to write them
     // One "FILE: ..." line for each frame that differs from its --expect frame.
     std::vector<std::string> differences;
     std::optional<std::string> error;
     bool badInput = false;  // the error is in the user's input, not in making an output
 };
 
-// Runs the script on the panel and makes the outputs of `options`, the
-// explanation first, then the explanation sheet, then each frame's outputs
-// in the order requested, and compares each frame with its --expect frame.
-// With frames, only --term may write to standard output; its frames are
-// separated by empty lines. An --expect set must have no frame beyond the
-// script's last.
+// Runs the script on the panel, makes each frame's outputs into `files`
+// (prepared; the caller commits) as MakeOutputs does, the explanation with
+// the first, and compares each frame with its --expect frame. --term
+// separates its frames by empty lines. An --expect set must have no frame
+// beyond the script's last.
 FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
-                           const ScriptExplanation& explanation);
+                           const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files);
 
 }  // namespace render

@@ -171,8 +171,9 @@ Frames in and compared:
                       each cell that should be lit but is dark in red, each
                       cell lit that should be dark in blue, over the columns
                       and rows of both frames, enlarged --scale times;
-                      written whether they differ or not, but not for a raw
-                      layout of another length, whose cells are unknown
+                      written whether they differ or not (for a raw layout
+                      of another length, whose cells are unknown, with
+                      nothing marked)
 
 Looks:
 )" + LookTable() + R"(
@@ -200,18 +201,28 @@ Examples:
   lcdsim-render --import pages --size 128x64 fb.bin --png fb.png
   lcdsim-render --expect golden/menu.pbm --diff-png menu-diff.png menu.lcd
 
-Every output is made before any is written, and each file is written under a
-temporary name in its directory and then renamed, so a failed run leaves no
-output file behind, whole or partial.
+Outputs: every FILE is checked before the script runs (its directory exists
+and is writable, it is no directory, not the script, and no two outputs name
+the same file). Each file is written under a temporary name in its directory
+and renamed over its name once every output has been made, all or none, so a
+failed or interrupted run leaves no output behind and changes no file. A
+replaced file keeps its mode; a symbolic link is followed; a device, a FIFO,
+a socket and /dev/stdout are written in place. A FILE that begins with '-'
+is refused as a probable slip; write ./-x for a file named -x. Without any
+output the script is only checked, and a note on standard error says so.
 
 Limits: lines of at most )" +
            std::to_string(kMaxLineBytes) + " bytes, at most " + std::to_string(kMaxCommands) +
            " commands, a script of at most " +
            std::to_string(kMaxScriptBytes) + R"( bytes.
 
-Exit status: 0 on success; 1 when an output cannot be made or written, or
-when the panel differs from an --expect frame; 2 for a usage error, a bad
-script or a frame that cannot be read, reported as
+Exit status: 0 on success; 1 when an output cannot be made or written,
+reported as
+  lcdsim-render: FILE: ...
+or when the panel differs from an --expect frame, reported as
+  lcdsim-render: FILE: N cells differ ...
+and 2 for a usage error, a bad script or a frame that cannot be read,
+reported as
   lcdsim-render: SCRIPT:LINE: expected ...
 with <stdin> as the name of standard input.
 )";

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <new>
 
+#include "file_io/safe_file.h"
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/frames.h"
@@ -38,26 +39,46 @@ render::ScriptSource ReadScript(const render::Options& options) {
 int Render(const render::Options& options) {
     LcdWnd lcd;
     if (options.import) {
-        const render::FrameFile frame = render::ReadFrameFile(options.import->format, options.import->path,
-                                                              options.importSize);
+        const render::FrameFile frame =
+            render::ReadFrameFile(options.import->format, options.import->path, options.importSize);
         if (!frame.cells) return Fail(kExitBadInput, frame.error);
         render::ApplyFrame(*frame.cells, lcd);
     }
-    const render::ScriptSource source = ReadScript(options);
-    if (source.error) return Fail(kExitBadInput, *source.error);
-    render::ParsedScript script = render::ParseScript(source.text, {}, options.textPath);
+    render::ParsedScript script;
+    std::string scriptName;
+    {
+        // The text is dropped once parsed; the commands hold what is needed.
+        const render::ScriptSource source = ReadScript(options);
+        if (source.error) return Fail(kExitBadInput, *source.error);
+        scriptName = source.name;
+        script = render::ParseScript(source.text, {}, options.textPath);
+    }
     if (!script.error) script.error = render::CheckFrames(script.commands);
-    if (script.error) return Fail(kExitBadInput, render::FormatScriptError(source.name, *script.error));
-    const render::ScriptExplanation explanation =
-        render::ExplainScript(script.commands, source.name, options.textPath, options.explainTexts);
-    if (WantsSheet(options) && !explanation.any)
-        return Fail(kExitBadInput, source.name + ": expected an explain command, or --explain and a text command, "
-                                                 "for --explain-png");
+    if (script.error) return Fail(kExitBadInput, render::FormatScriptError(scriptName, *script.error));
+    const std::size_t frames = render::CountFrames(script.commands);
+    if (auto error = render::CheckFrameOutputs(options, frames)) return Fail(kExitBadInput, *error);
+    const render::ScriptExplainer explainer(script.commands, scriptName, options.textPath, options.explainTexts);
+    if (WantsSheet(options) && !explainer.Any())
+        return Fail(kExitBadInput, scriptName + ": expected an explain command, or --explain and a text command, "
+                                                "for --explain-png");
+    if (options.outputs.empty() && !explainer.Any() && !options.expect) {
+        Fail(0, scriptName + ": read " + std::to_string(script.commands.size()) +
+                    " command" + (script.commands.size() == 1 ? "" : "s") +
+                    "; no output was asked for (--cells, --pbm, --png, --export or --explain-png)");
+        return 0;
+    }
 
-    const render::FrameRun run = render::RunAndMakeOutputs(script.commands, lcd, options, explanation);
+    // Every target is checked before the script runs, and nothing is
+    // written until every output has been made.
+    fileio::OutputSet files;
+    for (const render::RunInput& input : render::RunInputs(options, frames)) files.Protect(input.path, input.role);
+    const render::RunTargets targets = render::AddRunOutputs(files, options, explainer.Any(), frames);
+    if (auto error = files.Prepare()) return Fail(kExitOutputFailed, *error);
+
+    const render::FrameRun run = render::RunAndMakeOutputs(script.commands, lcd, options, explainer, targets, files);
     if (run.error) return Fail(run.badInput ? kExitBadInput : kExitOutputFailed, *run.error);
-    if (auto error = render::WriteOutputs(run.outputs, render::RunInputs(options, render::CountFrames(script.commands)))) return Fail(kExitOutputFailed, *error);
-    // --expect: a frame that differs fails the run, after every output is written.
+    if (auto error = files.Commit()) return Fail(kExitOutputFailed, *error);
+    // --expect: a frame that differs fails the run, once every output is written.
     for (const std::string& difference : run.differences) Fail(kExitDiffers, difference);
     return run.differences.empty() ? 0 : kExitDiffers;
 }

@@ -5,13 +5,8 @@
 namespace render {
 
 std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs, const std::string& script) {
-    return WriteOutputs(outputs, std::vector<ProtectedInput>{{script, "the script"}});
-}
-
-std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs,
-                                        const std::vector<ProtectedInput>& inputs) {
     fileio::OutputSet set;
-    for (const ProtectedInput& input : inputs) set.Protect(input.path, input.role);
+    set.Protect(script, "the script");
     for (const FinishedOutput& o : outputs) set.Add(o.path);
     if (auto error = set.Prepare()) return error;
     // In-place outputs cannot be taken back: they come after every file.

@@ -18,13 +18,4 @@ struct FinishedOutput {
 // standard output after them, then every file renamed, all or none.
 std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs, const std::string& script);
 
-// A file this run reads, which no output may replace: "the script", "the
-// --import frame", "the --expect frame".
-struct ProtectedInput {
-    std::string path;
-    std::string role;
-};
-std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs,
-                                        const std::vector<ProtectedInput>& inputs);
-
 }  // namespace render

@@ -57,7 +57,8 @@ struct ParsedScript {
     std::optional<ScriptError> error;  // set: `commands` is incomplete, use none
 };
 
-// Literal text in strings must be well-formed UTF-8 on either path.
+// Literal text in strings must be well-formed UTF-8 on either path. A
+// leading UTF-8 byte-order mark is skipped.
 ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits = {},
                          TextPath path = TextPath::Cp949);
 

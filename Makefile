@@ -11,9 +11,9 @@ FUZZ_CXX   ?= clang++
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind
+           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file
 
-.PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen clean
+.PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen install package clean
 
 all: build
 
@@ -66,6 +66,16 @@ fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test: test-normal test-asan fuzz
+
+# The simulator, lcdsim-render and liblcdsim (header, libraries, CMake
+# package, lcdsim.pc) under PREFIX.
+PREFIX ?= /usr/local
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
+
+# A .deb of all of it in $(BUILD), its dependencies declared.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 bench: build
 	./$(BUILD)/bench/lcdsim_bench

@@ -8,13 +8,6 @@
 
 namespace {
 
-// Field ranges when reading; the text position shares the matrix limits,
-// so a position outside the current matrix is still accepted.
-constexpr std::int32_t kMaxColumns = 1280;
-constexpr std::int32_t kMaxRows = 1024;
-constexpr std::int32_t kMinPitch = 1;
-constexpr std::int32_t kMaxPitch = 10;
-
 // The fields the dialog shows after start-up: 64 rows of 128 cells at
 // pitch 4, the same 512 by 256 pixels as the panel's own default matrix.
 constexpr std::int32_t kStartWidth = 128;
@@ -34,22 +27,14 @@ PLAT_BEGIN_MESSAGE_TABLE(SimulatorDlg, plat::Dialog)
     plat::OnCommandEntry<IDC_CLEAR, &SimulatorDlg::OnClear>(),
     plat::OnCommandEntry<IDC_DRAW_LINE, &SimulatorDlg::OnDrawLine>(),
     plat::OnCommandEntry<IDC_DRAW_CIRCLE, &SimulatorDlg::OnDrawCircle>(),
+    plat::OnContextMenuEntry<&SimulatorDlg::OnContextMenu>(),
+    plat::OnDropFilesEntry<&SimulatorDlg::OnDropFiles>(),
+    plat::OnCommandEntry<ID_PANEL_SAVE_PNG, &SimulatorDlg::OnPanelSavePng>(),
+    plat::OnCommandEntry<ID_PANEL_COPY, &SimulatorDlg::OnPanelCopy>(),
+    plat::OnCommandEntry<ID_PANEL_RERUN_SCRIPT, &SimulatorDlg::OnPanelRerunScript>(),
 PLAT_END_MESSAGE_TABLE()
 
 SimulatorDlg::SimulatorDlg(plat::Window* parent) : plat::Dialog(IDD_MAIN_DIALOG, parent) {
-    m_width = 0;
-    m_height = 0;
-    m_gap = 0;
-    m_textX = 0;
-    m_textY = 0;
-    m_text.clear();
-    m_lineX1 = 0;
-    m_lineY1 = 0;
-    m_lineX2 = 0;
-    m_lineY2 = 0;
-    m_circleX = 0;
-    m_circleY = 0;
-    m_circleR = 0;
     // Without an application object (a dialog made on its own) the icon
     // comes straight from the current module.
     plat::Application* app = plat::Application::Current();
@@ -61,15 +46,17 @@ SimulatorDlg::~SimulatorDlg() = default;
 void SimulatorDlg::DoDataExchange(plat::DataExchange& dx) {
     plat::Dialog::DoDataExchange(dx);
     plat::ExchangeInt(dx, IDC_WIDTH, m_width);
-    plat::ValidateRange(dx, m_width, 0, kMaxColumns);
+    plat::ValidateRange(dx, m_width, 0, kMaxMatrixWidth);
     plat::ExchangeInt(dx, IDC_HEIGHT, m_height);
-    plat::ValidateRange(dx, m_height, 0, kMaxRows);
+    plat::ValidateRange(dx, m_height, 0, kMaxMatrixHeight);
     plat::ExchangeInt(dx, IDC_GAP, m_gap);
     plat::ValidateRange(dx, m_gap, kMinPitch, kMaxPitch);
+    // The text position shares the matrix limits, so a position outside the
+    // current matrix is still accepted.
     plat::ExchangeInt(dx, IDC_TEXT_X, m_textX);
-    plat::ValidateRange(dx, m_textX, 0, kMaxColumns);
+    plat::ValidateRange(dx, m_textX, 0, kMaxMatrixWidth);
     plat::ExchangeInt(dx, IDC_TEXT_Y, m_textY);
-    plat::ValidateRange(dx, m_textY, 0, kMaxRows);
+    plat::ValidateRange(dx, m_textY, 0, kMaxMatrixHeight);
     plat::ExchangeText(dx, IDC_TEXT, m_text);
     plat::ExchangeInt(dx, IDC_LINE_X1, m_lineX1);
     plat::ExchangeInt(dx, IDC_LINE_Y1, m_lineY1);
@@ -91,6 +78,7 @@ bool SimulatorDlg::OnInitDialog() {
         ScreenToClient(&frame);
     }
     m_lcd.CreatePanel(frame, this, IDC_LCD);
+    m_tools.Attach();
 
     DrawDemoTexts(m_lcd);
     m_width = kStartWidth;
@@ -143,3 +131,17 @@ void SimulatorDlg::OnDrawCircle() {
     m_lcd.DrawCircle(m_circleX, m_circleY, m_circleR);
     m_lcd.Invalidate(true);
 }
+
+// Only the panel has a context menu; dropped files arrive from the panel
+// alone, the one window that accepts them.
+void SimulatorDlg::OnContextMenu(plat::Window* window, plat::Point point) {
+    if (window == &m_lcd) m_tools.ShowMenu(point);
+}
+
+void SimulatorDlg::OnDropFiles(const std::vector<std::string>& paths) {
+    if (!paths.empty()) m_tools.RunScript(paths.front());
+}
+
+void SimulatorDlg::OnPanelSavePng() { m_tools.Execute(ID_PANEL_SAVE_PNG); }
+void SimulatorDlg::OnPanelCopy() { m_tools.Execute(ID_PANEL_COPY); }
+void SimulatorDlg::OnPanelRerunScript() { m_tools.Execute(ID_PANEL_RERUN_SCRIPT); }

@@ -66,10 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     LcdWnd lcd;
     RunCommands(parsed.commands, lcd, path);
-    const ScriptExplanation explanation = ExplainScript(parsed.commands, "fuzz", path, true);
-    FUZZ_CHECK(explanation.any == !explanation.text.empty());
+    const ScriptExplainer explainer(parsed.commands, "fuzz", path, true);
+    std::size_t written = 0;
+    explainer.Write([&](std::string_view line) { written += line.size(); });
+    FUZZ_CHECK(explainer.Any() == (written != 0));
+    FUZZ_CHECK(explainer.SheetReports().size() <= static_cast<std::size_t>(kMaxSheetChars));
     LcdWnd sheet;
-    DrawSheet(sheet, explanation.reports);
+    DrawSheet(sheet, explainer.SheetReports());
     CheckPanelExportsReadBack(lcd);
     return 0;
 }

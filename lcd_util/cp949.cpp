@@ -1,8 +1,6 @@
 #include "lcd_util/cp949.h"
 
-#include <iconv.h>
-
-#include <cerrno>
+#include "lcd_util/iconv_converter.h"
 
 namespace {
 
@@ -16,52 +14,25 @@ bool IsAscii(std::string_view s) {
     return true;
 }
 
-// One iconv conversion descriptor, closed when it goes.
-//
 // Only whole conversions are trusted: where glibc stops on an error differs
 // between its converters (its CP949 decoder steps over an unassigned pair
 // before reporting it), so a failed piece is converted again character by
 // character.
 class Converter {
 public:
-    Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter() {
-        if (Usable()) iconv_close(m_cd);
-    }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    Converter(const char* to, const char* from) : m_iconv(to, from) {}
 
     // Appends all of `in` converted, or leaves `out` as it was and returns
     // false. Without a working descriptor only ASCII converts.
     bool ConvertAll(std::string_view in, std::string& out) {
-        if (!Usable()) {
-            if (!IsAscii(in)) return false;
-            out += in;
-            return true;
-        }
-        const std::size_t before = out.size();
-        char* src = const_cast<char*>(in.data());
-        std::size_t srcLeft = in.size();
-        char buffer[4096];
-        while (srcLeft > 0) {
-            char* dst = buffer;
-            std::size_t dstLeft = sizeof buffer;
-            const std::size_t rc = iconv(m_cd, &src, &srcLeft, &dst, &dstLeft);
-            const bool failed = rc == static_cast<std::size_t>(-1) && errno != E2BIG;
-            out.append(buffer, static_cast<std::size_t>(dst - buffer));
-            if (failed) {
-                iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-                out.resize(before);
-                return false;
-            }
-        }
+        if (m_iconv.Usable()) return m_iconv.ConvertAll(in, out);
+        if (!IsAscii(in)) return false;
+        out += in;
         return true;
     }
 
 private:
-    bool Usable() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    iconv_t m_cd;
+    IconvConverter m_iconv;
 };
 
 // The character at the front of a non-empty input: its length, and whether

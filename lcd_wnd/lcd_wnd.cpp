@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "lcd_wnd/offscreen_dc.h"
+#include "lcd_wnd/panel_rows.h"
 #include "lcd_util/shape_walk.h"
 
 namespace {
@@ -43,6 +44,11 @@ CellSpan CellsMeeting(std::int32_t lo, std::int32_t hi, std::int32_t pitch, std:
 PLAT_BEGIN_MESSAGE_TABLE(LcdWnd, plat::Window)
     plat::OnPaintEntry<&LcdWnd::OnPaint>(),
     plat::OnEraseBackgroundEntry<&LcdWnd::OnEraseBkgnd>(),
+    plat::OnLButtonDownEntry<&LcdWnd::OnLButtonDown>(),
+    plat::OnLButtonUpEntry<&LcdWnd::OnLButtonUp>(),
+    plat::OnRButtonDownEntry<&LcdWnd::OnRButtonDown>(),
+    plat::OnRButtonUpEntry<&LcdWnd::OnRButtonUp>(),
+    plat::OnMouseMoveEntry<&LcdWnd::OnMouseMove>(),
 PLAT_END_MESSAGE_TABLE()
 
 LcdWnd::LcdWnd() {
@@ -140,14 +146,43 @@ plat::Colour LcdWnd::BackColor() const { return ColourOf(m_backBrush); }
 
 bool LcdWnd::OnEraseBkgnd(plat::DrawContext*) { return true; }
 
+// Only the gathered area reaches the screen, so only that much is composed.
 void LcdWnd::OnPaint() {
     plat::PaintContext dc(this);
     const plat::Rect client = GetClientRect();
     OffscreenDC surface(&dc, client);
+    surface.IntersectClipRect(dc.GetClipBox());
     PaintPanel(surface.Surface(), client);
 }
 
+// Row by row when the surface's pixels can be written directly and all it
+// can show lies in the client area; otherwise, and for drawing objects that
+// hold nothing, through the plain painter, which states the rule.
 void LcdWnd::PaintPanel(plat::DrawContext* surface, const plat::Rect& client) {
+    plat::PixelBuffer* pixels = surface->Pixels();
+    const bool rowsApply = pixels != nullptr && m_cells != nullptr && m_gridPen.HasObject() &&
+                           m_dotBrush.HasObject() && m_backBrush.HasObject() &&
+                           client.Contains(surface->GetClipBox());
+    if (!rowsApply) {
+        PaintPanelPlain(surface, client);
+        return;
+    }
+    const PanelRows panel{m_cells, m_rows, m_cols, m_dotSize, BackColor(), GridColor(), DotColor()};
+    const plat::Point origin = surface->GetWindowOrigin();
+    const plat::Rect bounds = pixels->Bounds();
+    for (const plat::Rect& part : surface->DrawableParts(client)) {
+        // Parts come from the pixels' bounds; a saturated origin would not map back.
+        const plat::Rect device{part.left - origin.x, part.top - origin.y, part.right - origin.x,
+                                part.bottom - origin.y};
+        if (std::int64_t{part.left} - origin.x != device.left || !bounds.Contains(device)) {
+            PaintPanelPlain(surface, client);
+            return;
+        }
+        PaintPanelRows(panel, *pixels, origin, part);
+    }
+}
+
+void LcdWnd::PaintPanelPlain(plat::DrawContext* surface, const plat::Rect& client) {
     surface->FillRect(client, &m_backBrush);
     plat::Pen* previous = surface->SelectObject(&m_gridPen);
     DrawGrid(surface);

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "lcd_util/cells.h"
+#include "lcd_wnd/panel_limits.h"
 #include "platform/draw_objects.h"
 #include "platform/geometry.h"
 #include "platform/window.h"
@@ -85,9 +86,26 @@ public:
 
     // What OnPaint draws, into any context: background, grid, lit cells.
     void PaintPanel(plat::DrawContext* surface, const plat::Rect& client);
+    // The same picture drawn as the rule states it: the client area filled
+    // with the background, every grid line drawn with the grid pen, then a
+    // square filled for each lit cell. PaintPanel's reference.
+    void PaintPanelPlain(plat::DrawContext* surface, const plat::Rect& client);
 
     void OnPaint();
     bool OnEraseBkgnd(plat::DrawContext* surface);
+
+    // Drawing by hand (lcd_mouse.cpp). A left click toggles the cell under
+    // the pointer; a left drag lights every cell the pointer crosses and a
+    // right drag darkens them, fast moves joined by the line walk; a right
+    // click without a drag asks for the context menu. While the pointer is
+    // over the matrix a tooltip names its cell, "(x, y)".
+    void OnLButtonDown(unsigned flags, plat::Point point);
+    void OnLButtonUp(unsigned flags, plat::Point point);
+    void OnRButtonDown(unsigned flags, plat::Point point);
+    void OnRButtonUp(unsigned flags, plat::Point point);
+    void OnMouseMove(unsigned flags, plat::Point point);
+    // The cell whose square holds client pixel `point`, in the matrix or not.
+    plat::Point CellFromPoint(plat::Point point) const;
 
     PLAT_DECLARE_MESSAGE_TABLE()
 
@@ -118,9 +136,27 @@ private:
         Cell* const* m_cells;
         bool m_windowed;
     };
-    void PlotGlyphBand(std::int64_t x, std::int64_t y, const std::uint8_t* bytes, int width);
+
+    // The box of cells a text operation changed: columns [left, right),
+    // rows [top, bottom), all inside the matrix; empty while right is 0.
+    struct ChangedCells {
+        std::int64_t left = 0, top = 0, right = 0, bottom = 0;
+        bool Empty() const { return right == 0; }
+        void Add(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b);
+    };
+    // One repaint request for the squares of the changed cells' box.
+    void RequestRepaint(const ChangedCells& changed);
+    void PlotGlyph(std::int64_t x, std::int64_t y, const std::uint8_t* glyph, int width, ChangedCells& changed);
+    void PlotHangul(std::int64_t x, std::int32_t y, std::uint16_t code, ChangedCells& changed);
+    void PlotAscii(std::int64_t x, std::int32_t y, unsigned code, ChangedCells& changed);
     void DrawGrid(plat::DrawContext* surface);
     void DrawDot(plat::DrawContext* surface, std::int32_t x, std::int32_t y);
+
+    // A button held on the panel: pressed and still on its first cell, or
+    // dragged off it.
+    enum class Stroke { None, LeftPressed, Lighting, RightPressed, Darkening };
+    void FollowStroke(plat::Point cell);
+    void ShowCellTip(plat::Point point);
 
     std::int32_t m_rows = 0;
     std::int32_t m_cols = 0;
@@ -129,4 +165,7 @@ private:
     plat::Pen m_gridPen;
     plat::Brush m_dotBrush;
     plat::Brush m_backBrush;
+    Stroke m_stroke = Stroke::None;
+    plat::Point m_strokeCell;  // where the stroke was at the last message
+    bool m_tipShown = false;
 };

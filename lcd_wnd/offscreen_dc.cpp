@@ -15,9 +15,7 @@ OffscreenDC::OffscreenDC(plat::DrawContext* target, plat::Rect area) {
             m_savedBitmap = SelectObject(&m_buffer);
         SetWindowOrigin(area.left, area.top);
     } else {
-        m_printing = target->m_printing;
-        m_output = target->m_output;
-        m_attrib = target->m_attrib;
+        Borrow(*target);
     }
 }
 
@@ -28,7 +26,6 @@ OffscreenDC::~OffscreenDC() {
         if (m_savedBitmap != nullptr) SelectObject(m_savedBitmap);
         m_buffer.DeleteObject();
     } else {
-        m_output = nullptr;
-        m_attrib = nullptr;
+        HandBack();
     }
 }

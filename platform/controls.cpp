@@ -8,8 +8,6 @@ void Control::Attach(std::unique_ptr<NativeControl> native, Window* parent, int 
     if (native) AttachNative(std::move(native), parent, id);
 }
 
-void Control::Detach() { DetachNative(); }
-
 // Every native window a control holds was made as a NativeControl.
 NativeControl* Control::NativeSide() const { return static_cast<NativeControl*>(Native()); }
 

@@ -36,13 +36,10 @@ public:
     ~Control() override;
 
     ControlClass Class() const { return m_class; }
-    std::uint32_t Style() const { return m_style; }
     bool IsTabStop() const { return (m_style & kStyleTabStop) != 0; }
 
     // Takes the control's native side; `parent` is its dialog.
     void Attach(std::unique_ptr<NativeControl> native, Window* parent, int id);
-    // Forgets the native side (the dialog window is going).
-    void Detach();
 
     std::string GetWindowText() const;
     void SetWindowText(std::string_view utf8);

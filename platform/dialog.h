@@ -65,8 +65,6 @@ public:
     explicit Dialog(int templateId, Window* parent = nullptr);
     ~Dialog() override;
 
-    int TemplateId() const { return m_templateId; }
-
     int DoModal();
     bool Create();
     int RunModalLoop();

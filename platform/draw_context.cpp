@@ -27,6 +27,10 @@ std::int32_t Saturate(std::int64_t v) {
 DrawContext::~DrawContext() { DeleteContext(); }
 
 void DrawContext::DeleteContext() {
+    if (m_borrowed) {
+        HandBack();
+        return;
+    }
     if (m_output == nullptr) return;
     ReleaseSelection(m_output->pen);
     ReleaseSelection(m_output->brush);
@@ -34,6 +38,21 @@ void DrawContext::DeleteContext() {
     if (m_attrib == m_output) m_attrib = nullptr;
     delete m_output;
     m_output = nullptr;
+}
+
+void DrawContext::Borrow(const DrawContext& target) {
+    DeleteContext();
+    m_output = target.m_output;
+    m_attrib = target.m_attrib;
+    m_printing = target.m_printing;
+    m_borrowed = true;
+}
+
+void DrawContext::HandBack() {
+    if (!m_borrowed) return;
+    m_output = nullptr;
+    m_attrib = nullptr;
+    m_borrowed = false;
 }
 
 bool DrawContext::CreateCompatibleContext(DrawContext*) {
@@ -142,6 +161,27 @@ Rect DrawContext::GetClipBox() const {
     const Point o = m_output->origin;
     return {Saturate(std::int64_t{box.left} + o.x), Saturate(std::int64_t{box.top} + o.y),
             Saturate(std::int64_t{box.right} + o.x), Saturate(std::int64_t{box.bottom} + o.y)};
+}
+
+std::vector<Rect> DrawContext::DrawableParts(const Rect& rect) const {
+    const PixelBuffer* pixels = Pixels();
+    if (pixels == nullptr) return {};
+    const Point o = m_output->origin;
+    const auto toLogical = [&](const Rect& device) {
+        return Rect{Saturate(std::int64_t{device.left} + o.x), Saturate(std::int64_t{device.top} + o.y),
+                    Saturate(std::int64_t{device.right} + o.x), Saturate(std::int64_t{device.bottom} + o.y)};
+    };
+    const Rect bounds = toLogical(pixels->Bounds());
+    std::vector<Rect> parts;
+    const auto keep = [&](const Rect& r) {
+        if (const Rect part = Intersect(Intersect(r, bounds), rect); !part.IsEmpty()) parts.push_back(part);
+    };
+    if (!m_output->clip.limited) {
+        keep(bounds);
+    } else {
+        for (const Rect& r : m_output->clip.rects) keep(toLogical(r));
+    }
+    return parts;
 }
 
 void DrawContext::FillDevice(const Rect& deviceRect, Colour colour) {

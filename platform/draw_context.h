@@ -12,6 +12,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/draw_objects.h"
 #include "platform/geometry.h"
@@ -42,18 +43,17 @@ public:
     // Releases the output context if one is held.
     virtual ~DrawContext();
 
-    ContextHandle m_output = nullptr;
-    ContextHandle m_attrib = nullptr;
-    bool m_printing = false;
-
     // Makes this an empty memory context (a 1 by 1 bitmap selected) whose
     // pixels are compatible with `other`, which may be null.
     bool CreateCompatibleContext(DrawContext* other);
     // Makes this a context drawing into `surface`, which must outlive it.
     bool CreateForSurface(PixelBuffer* surface, const ClipArea& clip = {});
-    // Releases the output context; the wrapper is empty afterwards.
+    // Releases the output context (a borrowed one is only forgotten); the
+    // wrapper is empty afterwards.
     void DeleteContext();
 
+    ContextHandle OutputHandle() const { return m_output; }
+    ContextHandle AttributeHandle() const { return m_attrib; }
     bool IsPrinting() const { return m_printing; }
 
     // Each returns the object selected before, or null on failure.
@@ -71,6 +71,10 @@ public:
     // drawing can still change: the bitmap's bounds within the clip area.
     // Empty for an empty context.
     Rect GetClipBox() const;
+    // The parts of `rect` (logical coordinates) that drawing can change: the
+    // bitmap's bounds within the clip area, as disjoint rectangles in
+    // logical coordinates. For painters that write Pixels() themselves.
+    std::vector<Rect> DrawableParts(const Rect& rect) const;
 
     // Plain source copy only: any other raster operation copies nothing and
     // returns false.
@@ -90,9 +94,24 @@ public:
     // The pixels drawing lands in, or null for an empty context.
     PixelBuffer* Pixels() const;
 
+protected:
+    // For a context that stands in for `target`: until HandBack, this one
+    // draws through the target's handles and shares its printing flag. The
+    // handles stay the target's; this context never releases them, and the
+    // target must outlive the borrow.
+    void Borrow(const DrawContext& target);
+    void HandBack();
+    // Marks a context that stands for a printer page.
+    void SetPrinting(bool printing) { m_printing = printing; }
+
 private:
     ObjectHandle Swap(ObjectHandle& slot, ObjectHandle replacement);
     void FillDevice(const Rect& deviceRect, Colour colour);
+
+    ContextHandle m_output = nullptr;
+    ContextHandle m_attrib = nullptr;
+    bool m_printing = false;
+    bool m_borrowed = false;
 };
 
 }  // namespace plat

@@ -72,7 +72,6 @@ bool Pen::CreatePen(int style, int width, Colour colour) {
     if (style != kPenSolid || width < 0) return false;
     ObjectHandle handle = NewObject(ObjectKind::Pen);
     handle->colour = colour & 0x00FFFFFF;
-    handle->penWidth = width;
     return Attach(handle);
 }
 

@@ -24,7 +24,6 @@ inline constexpr int kPenSolid = 0;
 struct ObjectData {
     ObjectKind kind;
     Colour colour = 0;       // pen and brush
-    int penWidth = 0;        // pen: 0 and 1 both draw one pixel
     PixelBuffer pixels;      // bitmap
     bool stock = false;      // owned by the layer, never deleted
     int selections = 0;      // contexts that have it selected
@@ -67,7 +66,8 @@ private:
 class Pen : public DrawObject {
 public:
     Pen() = default;
-    // style: kPenSolid only; width 0 draws one pixel whatever the scale.
+    // style: kPenSolid only. Every pen draws one pixel wide, which is what
+    // width 0 asks for; a negative width fails.
     bool CreatePen(int style, int width, Colour colour);
     static Pen* Stock();  // black, one pixel; what a new context holds
 

@@ -4,20 +4,13 @@
 
 #include "platform/controls.h"
 #include "platform/dialog.h"
+#include "lcd_util/blanks.h"
 #include "lcd_util/cp949.h"
 #include "platform/message_box.h"
 
 namespace plat {
 
 namespace {
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view TrimBlanks(std::string_view text) {
-    while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-    while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-    return text;
-}
-
 std::string ControlText(const DataExchange& dx, int id) {
     const Control* control = dx.TheDialog().FindControl(id);
     return control != nullptr ? control->GetWindowText() : std::string();

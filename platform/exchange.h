@@ -37,7 +37,6 @@ public:
     // True while the run goes on: writing, or reading with no failure yet.
     bool Active() const { return !m_failed; }
     bool Failed() const { return m_failed; }
-    int LastControlId() const { return m_lastControlId; }
 
     // Notes that `id` is the field being exchanged.
     void PrepareControl(int id) { m_lastControlId = id; }

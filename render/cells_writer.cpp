@@ -2,13 +2,21 @@
 
 namespace render {
 
+void WriteCells(const LcdWnd& lcd, const ByteSink& sink) {
+    std::string row;
+    row.reserve(static_cast<std::size_t>(lcd.Cols()) + 1);
+    for (std::int32_t y = 0; y < lcd.Rows(); ++y) {
+        row.clear();
+        for (std::int32_t x = 0; x < lcd.Cols(); ++x) row += lcd.CellAt(x, y) == 1 ? '#' : '.';
+        row += '\n';
+        sink(row);
+    }
+}
+
 std::string FormatCells(const LcdWnd& lcd) {
     std::string out;
     out.reserve(static_cast<std::size_t>(lcd.Rows()) * (static_cast<std::size_t>(lcd.Cols()) + 1));
-    for (std::int32_t y = 0; y < lcd.Rows(); ++y) {
-        for (std::int32_t x = 0; x < lcd.Cols(); ++x) out += lcd.CellAt(x, y) == 1 ? '#' : '.';
-        out += '\n';
-    }
+    WriteCells(lcd, [&](std::string_view row) { out.append(row); });
     return out;
 }
 

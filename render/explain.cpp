@@ -159,12 +159,11 @@ std::string Verdict(const CharReport& r) {
 
 bool CharReport::InKsHangul() const { return kind == CharKind::Hangul && area == CodeArea::KsX1001; }
 
-std::vector<CharReport> ExplainCp949(std::string_view cp949) {
-    std::vector<CharReport> reports;
+void WalkCp949(std::string_view cp949, const std::function<void(const CharReport&)>& visit) {
     while (!cp949.empty() && cp949.front() != '\0') {
         const auto lead = static_cast<unsigned char>(cp949.front());
         if (lead < 0x80) {
-            reports.push_back(AsciiReport(lead));
+            visit(AsciiReport(lead));
             cp949.remove_prefix(1);
             continue;
         }
@@ -172,23 +171,32 @@ std::vector<CharReport> ExplainCp949(std::string_view cp949) {
             CharReport r;
             r.bytes = std::string(1, static_cast<char>(lead));
             r.kind = CharKind::Incomplete;
-            reports.push_back(r);
+            visit(r);
             break;
         }
-        reports.push_back(Cp949PairReport(cp949.substr(0, 2)));
+        visit(Cp949PairReport(cp949.substr(0, 2)));
         cp949.remove_prefix(2);
     }
+}
+
+void WalkUnicode(std::string_view utf8, const std::function<void(const CharReport&)>& visit) {
+    while (!utf8.empty() && utf8.front() != '\0') {
+        const Utf8Char c = DecodeUtf8(utf8);
+        const auto length = static_cast<std::size_t>(c.length);
+        visit(UnicodeReport(utf8.substr(0, length), c));
+        utf8.remove_prefix(length);
+    }
+}
+
+std::vector<CharReport> ExplainCp949(std::string_view cp949) {
+    std::vector<CharReport> reports;
+    WalkCp949(cp949, [&](const CharReport& r) { reports.push_back(r); });
     return reports;
 }
 
 std::vector<CharReport> ExplainUnicode(std::string_view utf8) {
     std::vector<CharReport> reports;
-    while (!utf8.empty() && utf8.front() != '\0') {
-        const Utf8Char c = DecodeUtf8(utf8);
-        const auto length = static_cast<std::size_t>(c.length);
-        reports.push_back(UnicodeReport(utf8.substr(0, length), c));
-        utf8.remove_prefix(length);
-    }
+    WalkUnicode(utf8, [&](const CharReport& r) { reports.push_back(r); });
     return reports;
 }
 
@@ -205,12 +213,6 @@ std::string FormatReport(const CharReport& r) {
     }
     return out + CodeField(r) + "Johab " + Hex(r.johab, 4) + "  " + Composition(r.glyphs) + Glyphs(r.glyphs) + "  " +
            Verdict(r);
-}
-
-std::string FormatReports(const std::vector<CharReport>& reports) {
-    std::string out;
-    for (const CharReport& r : reports) out += FormatReport(r) + "\n";
-    return out;
 }
 
 }  // namespace render

@@ -1,5 +1,9 @@
 #include "render/explain_script.h"
 
+#include <set>
+
+#include "render/explain_sheet.h"
+
 namespace render {
 
 namespace {
@@ -13,22 +17,44 @@ std::string_view PathNote(TextPath path) {
                                      : "(CP949, as the dialog draws it)";
 }
 
+bool OnSheet(const CharReport& r) { return r.kind != CharKind::Ascii && r.kind != CharKind::Incomplete; }
+
 }  // namespace
 
-ScriptExplanation ExplainScript(const std::vector<Command>& commands, std::string_view scriptName, TextPath path,
-                                bool explainTexts) {
-    ScriptExplanation out;
-    for (const Command& command : commands) {
-        if (!Explained(command, explainTexts)) continue;
-        out.any = true;
-        const std::vector<CharReport> reports =
-            path == TextPath::Unicode ? ExplainUnicode(command.text) : ExplainCp949(command.text);
-        out.text += std::string(scriptName) + ":" + std::to_string(command.line) + ": " +
-                    (command.kind == CommandKind::Text ? "text " : "explain ") + std::string(PathNote(path)) + "\n";
-        for (const CharReport& r : reports) out.text += "  " + FormatReport(r) + "\n";
-        out.reports.insert(out.reports.end(), reports.begin(), reports.end());
+ScriptExplainer::ScriptExplainer(const std::vector<Command>& commands, std::string_view scriptName, TextPath path,
+                                 bool explainTexts)
+    : m_commands(commands), m_scriptName(scriptName), m_path(path), m_explainTexts(explainTexts) {
+    std::set<std::string> seen;
+    Walk([this](const Command&) { m_any = true; },
+         [&](const CharReport& r) {
+             if (m_sheet.size() < kMaxSheetChars && OnSheet(r) && seen.insert(r.bytes).second) m_sheet.push_back(r);
+         });
+}
+
+void ScriptExplainer::Walk(const std::function<void(const Command&)>& visitCommand,
+                           const std::function<void(const CharReport&)>& visitChar) const {
+    for (const Command& command : m_commands) {
+        if (!Explained(command, m_explainTexts)) continue;
+        visitCommand(command);
+        if (m_path == TextPath::Unicode)
+            WalkUnicode(command.text, visitChar);
+        else
+            WalkCp949(command.text, visitChar);
     }
-    return out;
+}
+
+void ScriptExplainer::Write(const std::function<void(std::string_view)>& write) const {
+    std::string line;
+    Walk(
+        [&](const Command& command) {
+            line = m_scriptName + ":" + std::to_string(command.line) + ": " +
+                   (command.kind == CommandKind::Text ? "text " : "explain ") + std::string(PathNote(m_path)) + "\n";
+            write(line);
+        },
+        [&](const CharReport& r) {
+            line = "  " + FormatReport(r) + "\n";
+            write(line);
+        });
 }
 
 }  // namespace render

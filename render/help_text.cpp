@@ -22,21 +22,29 @@ std::string LookTable() {
     return table;
 }
 
+std::string Number(std::int64_t n) { return std::to_string(n); }
+
+// The PNG side of the largest matrix at the largest pitch.
+std::string LargestPngSide(std::int32_t cells) { return Number(std::int64_t{cells} * kMaxPitch + 1); }
+
 }  // namespace
 
 std::string HelpText() {
     return R"(Usage: lcdsim-render [OPTION]... [SCRIPT]
 Draw on the LCD Simulator's panel from a script and write what it shows.
 
-The panel starts with its construction geometry: 256 columns, 128 rows,
-pitch 2, every cell dark. SCRIPT is a file of commands, one a line; without
+The panel starts with its construction geometry: )" +
+           Number(kDefaultCols) + " columns, " + Number(kDefaultRows) + R"( rows,
+pitch )" + Number(kDefaultDotSize) + R"(, every cell dark. SCRIPT is a file of commands, one a line; without
 SCRIPT, or when it is -, commands come from standard input. '#' to the end
 of a line is a comment; blank lines are ignored.
 
 Commands (X, Y, X1, Y1, X2, Y2 and R are any 32-bit integers; cells
 outside the matrix are dropped):
   matrix W H P        what the dialog's Apply does: a new all-dark matrix of
-                      W columns (0-1280), H rows (0-1024) at pitch P (1-10)
+                      W columns (0-)" +
+           Number(kMaxMatrixWidth) + "), H rows (0-" + Number(kMaxMatrixHeight) + ") at pitch P (" +
+           Number(kMinPitch) + "-" + Number(kMaxPitch) + R"()
   clear               darken every cell
   dot X Y             light cell (X, Y): column X, row Y
   undot X Y           darken cell (X, Y)
@@ -73,7 +81,9 @@ Outputs (any number, each FILE at most once; - is standard output):
   --png FILE          the panel exactly as its window paints it, columns*pitch+1
                       by rows*pitch+1 pixels (1 by 1 for an empty matrix), in
                       the --look given, enlarged --scale times; the largest
-                      matrix, 1280 by 1024 at pitch 10, gives 12801 by 10241
+                      matrix, )" +
+           Number(kMaxMatrixWidth) + " by " + Number(kMaxMatrixHeight) + " at pitch " + Number(kMaxPitch) +
+           ", gives " + LargestPngSide(kMaxMatrixWidth) + " by " + LargestPngSide(kMaxMatrixHeight) + R"(
                       pixels and takes about 1 GB of memory to paint
   --export FORMAT FILE
                       the cells as a display controller or an image file
@@ -131,17 +141,25 @@ Examples:
   echo 'explain "똠각"' | lcdsim-render --explain-png sheet.png
   echo 'text 0 0 "햏"' | lcdsim-render --unicode --png hang.png
 
-Every output is made before any is written, and each file is written under a
-temporary name in its directory and then renamed, so a failed run leaves no
-output file behind, whole or partial.
+Outputs: every FILE is checked before the script runs (its directory exists
+and is writable, it is no directory, not the script, and no two outputs name
+the same file). Each file is written under a temporary name in its directory
+and renamed over its name once every output has been made, all or none, so a
+failed or interrupted run leaves no output behind and changes no file. A
+replaced file keeps its mode; a symbolic link is followed; a device, a FIFO,
+a socket and /dev/stdout are written in place. A FILE that begins with '-'
+is refused as a probable slip; write ./-x for a file named -x. Without any
+output the script is only checked, and a note on standard error says so.
 
 Limits: lines of at most )" +
            std::to_string(kMaxLineBytes) + " bytes, at most " + std::to_string(kMaxCommands) +
            " commands, a script of at most " +
            std::to_string(kMaxScriptBytes) + R"( bytes.
 
-Exit status: 0 on success; 1 when an output cannot be made or written; 2 for
-a usage error or a bad script, reported as
+Exit status: 0 on success; 1 when an output cannot be made or written,
+reported as
+  lcdsim-render: FILE: ...
+and 2 for a usage error or a bad script, reported as
   lcdsim-render: SCRIPT:LINE: expected ...
 with <stdin> as the name of standard input.
 )";

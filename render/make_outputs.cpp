@@ -1,5 +1,7 @@
 #include "render/make_outputs.h"
 
+#include <utility>
+
 #include "render/explain_sheet.h"
 #include "render/looks.h"
 #include "render/panel_picture.h"
@@ -9,82 +11,118 @@ namespace render {
 
 namespace {
 
-// Builds each output's bytes, painting and encoding each picture once.
+bool SameFormat(const OutputRequest& a, const OutputRequest& b) {
+    return a.kind == b.kind && (a.kind != OutputKind::Export || a.format == b.format);
+}
+
+// Makes one output's bytes into a sink, painting the panel once for all its
+// PNGs and copying its cells once for all its exports.
 class OutputMaker {
 public:
-    OutputMaker(LcdWnd& lcd, const Options& options, const ScriptExplanation& explanation)
-        : m_lcd(lcd), m_options(options), m_explanation(explanation) {}
+    OutputMaker(LcdWnd& lcd, const Options& options, const ScriptExplainer& explainer)
+        : m_lcd(lcd), m_options(options), m_explainer(explainer) {}
 
-    std::optional<std::string> Make(const OutputRequest& request, std::string& bytes) {
+    std::optional<std::string> Make(const OutputRequest& request, const ByteSink& sink) {
         switch (request.kind) {
-        case OutputKind::Cells: bytes = FormatCells(m_lcd); return std::nullopt;
-        case OutputKind::Pbm: bytes = FormatPbm(m_lcd); return std::nullopt;
-        case OutputKind::Export:
-            bytes = Export(request.format, CellMatrix::Of(m_lcd), m_options.exportName);
-            return std::nullopt;
-        case OutputKind::Png: return Cached(m_panelPng, bytes, [this](std::string& png) { return PanelPng(png); });
-        case OutputKind::ExplainSheet:
-            return Cached(m_sheetPng, bytes, [this](std::string& png) { return SheetPng(png); });
+        case OutputKind::Cells: WriteCells(m_lcd, sink); return std::nullopt;
+        case OutputKind::Pbm: sink(FormatPbm(m_lcd)); return std::nullopt;
+        case OutputKind::Export: sink(Export(request.format, Cells(), m_options.exportName)); return std::nullopt;
+        case OutputKind::Png: return PanelPng(sink);
+        case OutputKind::ExplainSheet: return SheetPng(sink);
         }
         return std::nullopt;
     }
 
 private:
-    template <class Encode>
-    static std::optional<std::string> Cached(std::optional<std::string>& cache, std::string& bytes, Encode encode) {
-        if (!cache) {
-            std::string png;
-            if (auto error = encode(png)) return error;
-            cache = std::move(png);
-        }
-        bytes = *cache;
-        return std::nullopt;
+    const CellMatrix& Cells() {
+        if (!m_cells) m_cells = CellMatrix::Of(m_lcd);
+        return *m_cells;
     }
 
-    std::optional<std::string> PanelPng(std::string& png) {
+    std::optional<std::string> PanelPng(const ByteSink& sink) {
         if (auto error = CheckScale(m_options.scale, PictureWidth(m_lcd), PictureHeight(m_lcd))) return error;
         const Look look = *FindLook(m_options.look, m_lcd);
         std::optional<std::string> error;
-        PaintLook(m_lcd, look, m_options.scale, [&](const plat::PixelBuffer& pixels) { error = Encode(pixels, png); });
+        PaintLook(m_lcd, look, m_options.scale, [&](const plat::PixelBuffer& pixels) { error = Encode(pixels, sink); });
         return error;
     }
 
-    std::optional<std::string> SheetPng(std::string& png) {
-        const plat::Size size = SheetPixelSize(m_explanation.reports);
+    std::optional<std::string> SheetPng(const ByteSink& sink) {
+        const std::vector<CharReport>& reports = m_explainer.SheetReports();
+        const plat::Size size = SheetPixelSize(reports);
         if (auto error = CheckScale(m_options.scale, size.cx, size.cy)) return error;
         LcdWnd probe;  // the window's own colours, for the "window" look
         const Look look = *FindLook(m_options.look, probe);
-        return Encode(RenderSheet(m_explanation.reports, look, m_options.scale), png);
+        return Encode(RenderSheet(reports, look, m_options.scale), sink);
     }
 
-    static std::optional<std::string> Encode(const plat::PixelBuffer& pixels, std::string& png) {
+    static std::optional<std::string> Encode(const plat::PixelBuffer& pixels, const ByteSink& sink) {
         std::string error;
-        if (!EncodePng(pixels, png, error)) return error;
+        if (!EncodePng(pixels, sink, error)) return error;
         return std::nullopt;
     }
 
     LcdWnd& m_lcd;
     const Options& m_options;
-    const ScriptExplanation& m_explanation;
-    std::optional<std::string> m_panelPng;
-    std::optional<std::string> m_sheetPng;
+    const ScriptExplainer& m_explainer;
+    std::optional<CellMatrix> m_cells;
 };
 
 }  // namespace
 
-MadeOutputs MakeOutputs(LcdWnd& lcd, const Options& options, const ScriptExplanation& explanation) {
-    MadeOutputs made;
-    if (explanation.any) made.outputs.push_back({"-", explanation.text});
-    OutputMaker maker(lcd, options, explanation);
-    for (const OutputRequest& request : options.outputs) {
-        FinishedOutput output{request.path, {}};
-        if (auto error = maker.Make(request, output.bytes)) {
-            made.error = request.path + ": " + *error;
-            return made;
+OutputTargets AddOutputs(fileio::OutputSet& files, const Options& options, bool explained) {
+    OutputTargets targets;
+    if (explained) targets.explanation = files.Add("-");
+    for (const OutputRequest& request : options.outputs) targets.requests.push_back(files.Add(request.path));
+    return targets;
+}
+
+std::optional<std::string> MakeOutputs(LcdWnd& lcd, const Options& options, const ScriptExplainer& explainer,
+                                       const OutputTargets& targets, fileio::OutputSet& files) {
+    const std::vector<OutputRequest>& requests = options.outputs;
+    const std::vector<std::size_t>& at = targets.requests;
+    OutputMaker maker(lcd, options, explainer);
+    const auto into = [&files](std::size_t index) {
+        return [&files, index](std::string_view bytes) { files.Write(index, bytes); };
+    };
+    // The first replaced output of each format, once made.
+    std::vector<std::optional<std::size_t>> source(requests.size());
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (files.InPlace(at[i])) continue;
+        for (std::size_t j = 0; j < i && !source[i]; ++j)
+            if (source[j] && SameFormat(requests[j], requests[i])) source[i] = source[j];
+        if (source[i]) {
+            if (auto error = files.CopyFrom(at[i], *source[i])) return error;
+            continue;
         }
-        made.outputs.push_back(std::move(output));
+        if (auto error = maker.Make(requests[i], into(at[i]))) return requests[i].path + ": " + *error;
+        if (auto error = files.Error()) return error;
+        source[i] = at[i];
     }
-    return made;
+    if (targets.explanation) explainer.Write(into(*targets.explanation));
+    std::vector<std::pair<std::size_t, std::string>> madeInMemory;  // request, bytes
+    for (std::size_t i = 0; i < requests.size(); ++i) {
+        if (!files.InPlace(at[i])) continue;
+        std::optional<std::size_t> file;
+        for (std::size_t j = 0; j < requests.size() && !file; ++j)
+            if (source[j] && SameFormat(requests[j], requests[i])) file = source[j];
+        if (file) {
+            if (auto error = files.CopyFrom(at[i], *file)) return error;
+            continue;
+        }
+        const std::string* bytes = nullptr;
+        for (const auto& [request, made] : madeInMemory)
+            if (SameFormat(requests[request], requests[i])) bytes = &made;
+        if (bytes == nullptr) {
+            std::string made;
+            if (auto error = maker.Make(requests[i], [&made](std::string_view b) { made.append(b); }))
+                return requests[i].path + ": " + *error;
+            madeInMemory.emplace_back(i, std::move(made));
+            bytes = &madeInMemory.back().second;
+        }
+        if (auto error = files.Write(at[i], *bytes)) return error;
+    }
+    return files.Error();
 }
 
 }  // namespace render

@@ -47,8 +47,42 @@ std::string OptionUsage(int code) {
     return "an argument after -" + std::string(1, static_cast<char>(code));
 }
 
-std::optional<std::string> AddOutput(Options& options, OutputRequest request) {
-    if (request.path.empty()) return "expected a FILE name for an output, got an empty one";
+// The name the user typed for an option, as getopt_long matched it.
+std::string OptionName(int code) {
+    for (const option& o : kLongOptions)
+        if (o.name != nullptr && o.val == code) return std::string("--") + o.name;
+    return "-" + std::string(1, static_cast<char>(code));
+}
+
+// A FILE that begins with '-' is most likely the next option, taken as the
+// argument of one that lacks its own.
+std::optional<std::string> CheckOutputPath(const std::string& option, const std::string& path) {
+    if (path.empty()) return "expected a FILE name for an output, got an empty one";
+    if (path.size() > 1 && path.front() == '-')
+        return "expected a FILE after " + option + ", got \"" + path +
+               "\", which looks like an option; to name a file that begins with '-', write ./" + path;
+    return std::nullopt;
+}
+
+// "--ex" matches several long options: getopt_long calls it unknown.
+std::string UnknownOption(const char* given) {
+    const std::string word(given);
+    if (word.rfind("--", 0) != 0 || word.size() == 2)
+        return "unknown option " + word;
+    const std::string prefix = word.substr(2, word.find('=') == std::string::npos ? std::string::npos
+                                                                                    : word.find('=') - 2);
+    std::string candidates;
+    int count = 0;
+    for (const option& o : kLongOptions)
+        if (o.name != nullptr && std::string_view(o.name).substr(0, prefix.size()) == prefix) {
+            candidates += (count++ == 0 ? "" : ", ") + std::string("--") + o.name;
+        }
+    if (count > 1) return "ambiguous option --" + prefix + " (could be " + candidates + ")";
+    return "unknown option --" + prefix;
+}
+
+std::optional<std::string> AddOutput(Options& options, OutputRequest request, int code) {
+    if (auto error = CheckOutputPath(OptionName(code), request.path)) return error;
     const bool taken = std::any_of(options.outputs.begin(), options.outputs.end(),
                                    [&](const OutputRequest& o) { return o.path == request.path; });
     if (taken && request.path != "-") return "expected each output FILE once, got " + request.path + " twice";
@@ -64,7 +98,8 @@ std::optional<std::string> AddExport(Options& options, const char* formatName, i
         return "expected an --export FORMAT (" + ExportFormatList() + "), got \"" + std::string(formatName) + "\"";
     if (optind >= argc) return "expected a FILE after --export " + std::string(formatName);
     const char* path = argv[optind++];
-    return AddOutput(options, {OutputKind::Export, path, *format});
+    if (auto error = CheckOutputPath("--export " + std::string(formatName), path)) return error;
+    return AddOutput(options, {OutputKind::Export, path, *format}, kExport);
 }
 
 std::optional<std::string> SetLook(Options& options, const char* name) {
@@ -117,10 +152,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     for (int c; (c = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1;) {
         std::optional<std::string> error;
         switch (c) {
-        case kCells: error = AddOutput(o, {OutputKind::Cells, optarg}); break;
-        case kPbm: error = AddOutput(o, {OutputKind::Pbm, optarg}); break;
-        case kPng: error = AddOutput(o, {OutputKind::Png, optarg}); break;
-        case kExplainPng: error = AddOutput(o, {OutputKind::ExplainSheet, optarg}); break;
+        case kCells: error = AddOutput(o, {OutputKind::Cells, optarg}, c); break;
+        case kPbm: error = AddOutput(o, {OutputKind::Pbm, optarg}, c); break;
+        case kPng: error = AddOutput(o, {OutputKind::Png, optarg}, c); break;
+        case kExplainPng: error = AddOutput(o, {OutputKind::ExplainSheet, optarg}, c); break;
         case kExport: error = AddExport(o, optarg, argc, argv); break;
         case kName:
             nameGiven = true;
@@ -140,8 +175,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kVersion: o.version = true; break;
         case ':': error = "expected " + OptionUsage(optopt); break;
         default:
-            error = "unknown option " + std::string(optopt != 0 ? "-" + std::string(1, static_cast<char>(optopt))
-                                                                : argv[optind - 1]);
+            error = optopt != 0 ? "unknown option -" + std::string(1, static_cast<char>(optopt))
+                                : UnknownOption(argv[optind - 1]);
         }
         if (error) {
             parsed.error = *error + " (see --help)";

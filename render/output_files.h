@@ -13,11 +13,9 @@ struct FinishedOutput {
     std::string bytes;
 };
 
-// Each file is first written whole to a temporary file in its own directory;
-// then standard output gets its share; then every temporary file is renamed
-// to its name. On a failure every temporary file is removed and the error
-// ("FILE: what failed") returned; a file of that name that existed before is
-// left as it was unless its rename had already happened.
-std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs);
+// Through fileio::OutputSet: every target checked first (none may be
+// `script`), files written under temporary names, in-place outputs such as
+// standard output after them, then every file renamed, all or none.
+std::optional<std::string> WriteOutputs(const std::vector<FinishedOutput>& outputs, const std::string& script);
 
 }  // namespace render

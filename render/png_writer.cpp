@@ -11,7 +11,7 @@ namespace {
 
 // Where libpng's output and its last error go; handed to it as a C pointer.
 struct PngSink {
-    std::string* out;
+    const ByteSink* out;
     bool outOfMemory = false;
     char error[256] = {};
 };
@@ -20,7 +20,7 @@ void AppendData(png_structp png, png_bytep data, png_size_t size) {
     auto* sink = static_cast<PngSink*>(png_get_io_ptr(png));
     if (sink->outOfMemory) return;
     try {
-        sink->out->append(reinterpret_cast<const char*>(data), size);
+        (*sink->out)(std::string_view(reinterpret_cast<const char*>(data), size));
     } catch (const std::bad_alloc&) {
         sink->outOfMemory = true;
     }
@@ -65,7 +65,11 @@ bool WriteImage(png_structp png, png_infop info, const plat::PixelBuffer& pixels
 
 bool EncodePng(const plat::PixelBuffer& pixels, std::string& png, std::string& error) {
     png.clear();
-    PngSink sink{&png};
+    return EncodePng(pixels, [&](std::string_view bytes) { png.append(bytes); }, error);
+}
+
+bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& out, std::string& error) {
+    PngSink sink{&out};
     std::vector<png_byte> row(static_cast<std::size_t>(pixels.Width()) * 3);
     png_structp writer =
         png_create_write_struct(PNG_LIBPNG_VER_STRING, &sink, RecordError, IgnoreWarning);

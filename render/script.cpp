@@ -132,6 +132,9 @@ std::optional<std::string> ParseLine(std::string_view line, std::size_t number, 
 
 ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits, TextPath path) {
     ParsedScript parsed;
+    // Editors on some systems start a UTF-8 file with a byte-order mark.
+    constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+    if (script.substr(0, kByteOrderMark.size()) == kByteOrderMark) script.remove_prefix(kByteOrderMark.size());
     std::size_t number = 0;
     while (!script.empty()) {
         ++number;

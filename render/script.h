@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "lcd_wnd/panel_limits.h"
+
 namespace render {
 
 enum class CommandKind { Matrix, Clear, Dot, Undot, Toggle, Line, Circle, Text, Explain, Demo };
@@ -33,12 +35,6 @@ struct Command {
     bool operator==(const Command&) const = default;
 };
 
-// The dialog's ranges for Apply.
-inline constexpr std::int32_t kMaxMatrixWidth = 1280;
-inline constexpr std::int32_t kMaxMatrixHeight = 1024;
-inline constexpr std::int32_t kMinPitch = 1;
-inline constexpr std::int32_t kMaxPitch = 10;
-
 // Bounds that keep any input finite in time and memory. The command count
 // leaves room to address every cell of the largest matrix one by one.
 inline constexpr std::size_t kMaxLineBytes = std::size_t{1} << 20;
@@ -61,7 +57,8 @@ struct ParsedScript {
     std::optional<ScriptError> error;  // set: `commands` is incomplete, use none
 };
 
-// Literal text in strings must be well-formed UTF-8 on either path.
+// Literal text in strings must be well-formed UTF-8 on either path. A
+// leading UTF-8 byte-order mark is skipped.
 ParsedScript ParseScript(std::string_view script, const ScriptLimits& limits = {},
                          TextPath path = TextPath::Cp949);
 

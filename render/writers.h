@@ -1,17 +1,23 @@
-// The renderer's output formats, each built in memory so that nothing is
-// written before every output has been made.
+// The renderer's output formats. The large ones are handed to a sink a
+// piece at a time, so they go straight to their files.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/pixel_buffer.h"
 
 namespace render {
 
+// Takes the bytes of an output in order, a piece at a time.
+using ByteSink = std::function<void(std::string_view)>;
+
 // One line per row, '#' for a lit cell and '.' for a dark one, each line
 // ended by '\n'. Rows of no cells give empty lines.
+void WriteCells(const LcdWnd& lcd, const ByteSink& sink);
 std::string FormatCells(const LcdWnd& lcd);
 
 // A raw (P4) PBM with one pixel per cell, lit cells black (1).
@@ -19,6 +25,7 @@ std::string FormatPbm(const LcdWnd& lcd);
 
 // An 8-bit RGB PNG of `pixels` (0x00BBGGRR). False, with `error` set, when
 // libpng fails.
+bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& sink, std::string& error);
 bool EncodePng(const plat::PixelBuffer& pixels, std::string& png, std::string& error);
 
 }  // namespace render

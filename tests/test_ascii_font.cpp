@@ -4,60 +4,59 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "tools/fontgen/font_source.h"
 #include "lcd_util/fonts.h"
+#include "tests/support/files.h"
 
 namespace {
 
 using Bytes = std::array<std::uint8_t, kAsciiGlyphBytes>;
 
-std::span<const std::uint8_t> glyphBytes(int code) {
+std::span<const std::uint8_t> GlyphBytes(int code) {
     return {g_asciiFont + code * kAsciiGlyphBytes, static_cast<std::size_t>(kAsciiGlyphBytes)};
 }
 
-std::vector<std::string> glyphRows(int code) {
-    return fontsrc::unpackGlyph(glyphBytes(code), kAsciiGlyphWidth);
+std::vector<std::string> GlyphRows(int code) {
+    return fontsrc::UnpackGlyph(GlyphBytes(code), kAsciiGlyphWidth);
 }
 
-bool rowLit(const std::vector<std::string>& rows, int row) {
+bool RowLit(const std::vector<std::string>& rows, int row) {
     return rows[static_cast<std::size_t>(row)].find('#') != std::string::npos;
 }
 
-bool columnLit(const std::vector<std::string>& rows, int col) {
+bool ColumnLit(const std::vector<std::string>& rows, int col) {
     for (const auto& row : rows) {
         if (row[static_cast<std::size_t>(col)] == '#') return true;
     }
     return false;
 }
 
-int firstLitRow(const std::vector<std::string>& rows) {
+int FirstLitRow(const std::vector<std::string>& rows) {
     for (int row = 0; row < kGlyphRows; ++row) {
-        if (rowLit(rows, row)) return row;
+        if (RowLit(rows, row)) return row;
     }
     return -1;
 }
 
-int lastLitRow(const std::vector<std::string>& rows) {
+int LastLitRow(const std::vector<std::string>& rows) {
     for (int row = kGlyphRows - 1; row >= 0; --row) {
-        if (rowLit(rows, row)) return row;
+        if (RowLit(rows, row)) return row;
     }
     return -1;
 }
 
-std::string glyphName(int code) {
-    std::string name = fontsrc::formatGlyphNumber(code, fontsrc::GlyphNumbering::Hex);
+std::string GlyphName(int code) {
+    std::string name = fontsrc::FormatGlyphNumber(code, fontsrc::GlyphNumbering::Hex);
     if (code > 0x20 && code < 0x7F) name += std::string(" '") + static_cast<char>(code) + "'";
     return name;
 }
 
-std::string lettersAndDigits() {
+std::string LettersAndDigits() {
     std::string all;
     for (char c = 'A'; c <= 'Z'; ++c) all += c;
     for (char c = 'a'; c <= 'z'; ++c) all += c;
@@ -82,15 +81,15 @@ const FixedGlyph kFixedGlyphs[] = {
 
 TEST(AsciiFont, FixedGlyphsMatchByteForByte) {
     for (const auto& fixed : kFixedGlyphs) {
-        const auto actual = glyphBytes(fixed.code);
-        EXPECT_TRUE(std::equal(actual.begin(), actual.end(), fixed.bytes.begin())) << glyphName(fixed.code);
+        const auto actual = GlyphBytes(fixed.code);
+        EXPECT_TRUE(std::equal(actual.begin(), actual.end(), fixed.bytes.begin())) << GlyphName(fixed.code);
     }
 }
 
 TEST(AsciiFont, OnlyNullAndSpaceAreBlank) {
     std::set<int> blank;
     for (int code = 0; code < kAsciiGlyphCount; ++code) {
-        const auto bytes = glyphBytes(code);
+        const auto bytes = GlyphBytes(code);
         if (std::all_of(bytes.begin(), bytes.end(), [](std::uint8_t b) { return b == 0; })) blank.insert(code);
     }
     EXPECT_EQ(blank, (std::set<int>{0x00, 0x20}));
@@ -99,33 +98,33 @@ TEST(AsciiFont, OnlyNullAndSpaceAreBlank) {
 TEST(AsciiFont, OnlyInverseBulletAndInverseCircleFillAllRows) {
     std::set<int> fullHeight;
     for (int code = 0; code < kAsciiGlyphCount; ++code) {
-        const auto rows = glyphRows(code);
-        if (firstLitRow(rows) == 0 && lastLitRow(rows) == kGlyphRows - 1) fullHeight.insert(code);
+        const auto rows = GlyphRows(code);
+        if (FirstLitRow(rows) == 0 && LastLitRow(rows) == kGlyphRows - 1) fullHeight.insert(code);
     }
     EXPECT_EQ(fullHeight, (std::set<int>{0x08, 0x0A}));
 }
 
 TEST(AsciiFont, WideSymbolsReachIntoTheGapColumn) {
     for (const int code : {0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0x08, 0x0A, 0x2A, 0x5F}) {
-        EXPECT_TRUE(columnLit(glyphRows(code), kAsciiGlyphWidth - 1)) << glyphName(code);
+        EXPECT_TRUE(ColumnLit(GlyphRows(code), kAsciiGlyphWidth - 1)) << GlyphName(code);
     }
 }
 
 TEST(AsciiFont, LettersAndDigitsKeepTheGapColumnAndOuterRowsDark) {
-    for (const char c : lettersAndDigits()) {
-        const auto rows = glyphRows(c);
-        EXPECT_FALSE(columnLit(rows, kAsciiGlyphWidth - 1)) << glyphName(c);
-        for (const int row : {0, 1, kGlyphRows - 1}) EXPECT_FALSE(rowLit(rows, row)) << glyphName(c) << " row " << row;
-        EXPECT_TRUE(rowLit(rows, 11)) << glyphName(c) << " does not stand on row 11";
+    for (const char c : LettersAndDigits()) {
+        const auto rows = GlyphRows(c);
+        EXPECT_FALSE(ColumnLit(rows, kAsciiGlyphWidth - 1)) << GlyphName(c);
+        for (const int row : {0, 1, kGlyphRows - 1}) EXPECT_FALSE(RowLit(rows, row)) << GlyphName(c) << " row " << row;
+        EXPECT_TRUE(RowLit(rows, 11)) << GlyphName(c) << " does not stand on row 11";
     }
 }
 
 TEST(AsciiFont, CapitalsAndDigitsSpanRowsTwoToEleven) {
-    for (const char c : lettersAndDigits()) {
+    for (const char c : LettersAndDigits()) {
         if (c >= 'a' && c <= 'z') continue;
-        const auto rows = glyphRows(c);
-        EXPECT_EQ(firstLitRow(rows), 2) << glyphName(c);
-        EXPECT_EQ(lastLitRow(rows), c == 'Q' ? 13 : 11) << glyphName(c);
+        const auto rows = GlyphRows(c);
+        EXPECT_EQ(FirstLitRow(rows), 2) << GlyphName(c);
+        EXPECT_EQ(LastLitRow(rows), c == 'Q' ? 13 : 11) << GlyphName(c);
     }
 }
 
@@ -133,38 +132,31 @@ TEST(AsciiFont, SmallLettersKeepXHeightAscendersAndDescenders) {
     const std::string_view xHeight = "acegmnopqrsuvwxyz";
     const std::string_view descending = "gjpqy";
     for (char c = 'a'; c <= 'z'; ++c) {
-        const auto rows = glyphRows(c);
+        const auto rows = GlyphRows(c);
         const bool shortLetter = xHeight.find(c) != std::string_view::npos;
         const bool isT = c == 't';  // short ascender, below the full height
         if (shortLetter) {
-            EXPECT_EQ(firstLitRow(rows), 5) << glyphName(c);
+            EXPECT_EQ(FirstLitRow(rows), 5) << GlyphName(c);
         } else if (isT) {
-            EXPECT_GT(firstLitRow(rows), 2) << glyphName(c);
-            EXPECT_LT(firstLitRow(rows), 5) << glyphName(c);
+            EXPECT_GT(FirstLitRow(rows), 2) << GlyphName(c);
+            EXPECT_LT(FirstLitRow(rows), 5) << GlyphName(c);
         } else {
-            EXPECT_EQ(firstLitRow(rows), 2) << glyphName(c);
+            EXPECT_EQ(FirstLitRow(rows), 2) << GlyphName(c);
         }
         const bool descends = descending.find(c) != std::string_view::npos;
-        EXPECT_EQ(lastLitRow(rows), descends ? 14 : 11) << glyphName(c);
+        EXPECT_EQ(LastLitRow(rows), descends ? 14 : 11) << GlyphName(c);
     }
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
 }
 
 TEST(AsciiFont, GeneratedTableHoldsExactlyTheSourceArt) {
     const std::string path = std::string(LCD_FONT_DIR) + "/ascii.txt";
-    const auto parsed = fontsrc::parseFontSource(readFile(path), fontsrc::asciiLayout());
-    ASSERT_FALSE(parsed.error) << fontsrc::formatSourceError(path, *parsed.error);
+    const auto parsed = fontsrc::ParseFontSource(testsupport::ReadFile(path), fontsrc::AsciiLayout());
+    ASSERT_FALSE(parsed.error) << fontsrc::FormatSourceError(path, *parsed.error);
     ASSERT_EQ(parsed.glyphs.size(), static_cast<std::size_t>(kAsciiGlyphCount));
     for (int code = 0; code < kAsciiGlyphCount; ++code) {
         const auto& glyph = parsed.glyphs[static_cast<std::size_t>(code)];
-        EXPECT_EQ(glyphRows(code), glyph.rows) << glyphName(code);
-        EXPECT_FALSE(glyph.description.empty()) << glyphName(code) << " has no name";
+        EXPECT_EQ(GlyphRows(code), glyph.rows) << GlyphName(code);
+        EXPECT_FALSE(glyph.description.empty()) << GlyphName(code) << " has no name";
     }
 }
 

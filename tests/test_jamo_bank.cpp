@@ -8,6 +8,9 @@
 #include <bit>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
+#include <iterator>
+#include <map>
 #include <string>
 #include <utility>
 #include <vector>
@@ -160,6 +163,76 @@ GlyphPlace PlaceOf(int glyph) {
     return {"final " + std::to_string(set), (glyph - kFirstFinalGlyph) % kFinalsPerSet, FinalArea(set)};
 }
 
+// How far apart two syllables look: the number of cells in which their
+// composed 16x16 bitmaps differ.
+struct SyllablePair {
+    int distance;
+    std::uint16_t first, second;  // Johab codes, in the order of g_johabHangul
+};
+
+// Every pair of KS X 1001 syllables at most `limit` cells apart, closest first.
+std::vector<SyllablePair> CloseSyllablePairs(int limit) {
+    using Bits = std::array<std::uint64_t, kJamoGlyphBytes / 8>;
+    std::vector<Bits> bitmaps;
+    for (const std::uint16_t johab : g_johabHangul) {
+        GlyphBytes bytes;
+        ComposeHangul(johab, bytes.data());
+        Bits bits;
+        std::memcpy(bits.data(), bytes.data(), bytes.size());
+        bitmaps.push_back(bits);
+    }
+    std::vector<SyllablePair> pairs;
+    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
+        for (std::size_t j = i + 1; j < bitmaps.size(); ++j) {
+            int distance = 0;
+            for (std::size_t w = 0; w < bitmaps[i].size(); ++w) distance += std::popcount(bitmaps[i][w] ^ bitmaps[j][w]);
+            if (distance <= limit) pairs.push_back({distance, g_johabHangul[i], g_johabHangul[j]});
+        }
+    }
+    std::stable_sort(pairs.begin(), pairs.end(),
+                     [](const SyllablePair& a, const SyllablePair& b) { return a.distance < b.distance; });
+    return pairs;
+}
+
+// The jamo in which two syllables differ, e.g. "initial ㄷ/ㅌ": pairs that
+// differ in the same way point at the glyphs to redraw.
+std::string Difference(std::uint16_t a, std::uint16_t b) {
+    struct Field {
+        const char* what;
+        int (*index)(std::uint16_t);
+        char32_t (*jamo)(int);
+    };
+    static constexpr Field fields[] = {
+        {"initial", [](std::uint16_t j) { return int{g_choIndex[InitialField(j)]}; },
+         [](int i) { return U"ㄱㄲㄴㄷㄸㄹㅁㅂㅃㅅㅆㅇㅈㅉㅊㅋㅌㅍㅎ"[i - 1]; }},
+        {"vowel", [](std::uint16_t j) { return int{g_jungIndex[VowelField(j)]}; },
+         [](int i) { return U"ㅏㅐㅑㅒㅓㅔㅕㅖㅗㅘㅙㅚㅛㅜㅝㅞㅟㅠㅡㅢㅣ"[i - 1]; }},
+        {"final", [](std::uint16_t j) { return int{g_jongIndex[FinalField(j)]}; },
+         [](int i) { return i == 0 ? U'-' : U"ㄱㄲㄳㄴㄵㄶㄷㄹㄺㄻㄼㄽㄾㄿㅀㅁㅂㅄㅅㅆㅇㅈㅊㅋㅌㅍㅎ"[i - 1]; }},
+    };
+    std::string text;
+    for (const Field& f : fields) {
+        const int x = f.index(a);
+        const int y = f.index(b);
+        if (x == y) continue;
+        if (!text.empty()) text += ", ";
+        text += std::string(f.what) + " " + EncodeUtf8(f.jamo(std::min(x, y))) + "/" + EncodeUtf8(f.jamo(std::max(x, y)));
+    }
+    return text;
+}
+
+std::string DescribePairs(const std::vector<SyllablePair>& pairs, std::size_t shown) {
+    std::map<std::string, int> byDifference;
+    for (const SyllablePair& p : pairs) ++byDifference[Difference(p.first, p.second)];
+    std::string text = std::to_string(pairs.size()) + " pairs; by difference:";
+    for (const auto& [what, count] : byDifference) text += " " + what + " " + std::to_string(count) + ";";
+    for (std::size_t i = 0; i < std::min(shown, pairs.size()); ++i) {
+        text += "\n  " + SyllableName(pairs[i].first) + " / " + SyllableName(pairs[i].second) + ": " +
+                std::to_string(pairs[i].distance) + " cells";
+    }
+    return text;
+}
+
 TEST(JamoBank, FixedGlyphs) {
     struct Fixed {
         int glyph;
@@ -297,11 +370,42 @@ int TouchingCells(const std::uint8_t* a, const std::uint8_t* b) {
     return touching;
 }
 
+// The one contact the bank allows: above a final, the five-row initial leaves
+// ㅗ ㅛ ㅘ ㅙ ㅚ too little room for a free two-row stem, so the stem rises from
+// the bar to meet the initial, as in many 16x16 designs; a one-row stub would
+// mirror ㅜ's and leave 목/묵 told apart by one row. Every vowel cell that
+// touches the initial must then be the top of such a stem: in the first row
+// below the initial's set area, with the stem going on below it.
+bool StemMeetsInitial(int initial, int vowel) {
+    const int initialSet = initial / kInitialsPerSet;
+    const int vowelSet = (vowel - kFirstVowelGlyph) / kVowelsPerSet;
+    if (vowelSet < 2 || (initialSet != 6 && initialSet != 7)) return false;
+    constexpr int kStemTopRow = 6;  // the dark row under initial sets 6 and 7
+    const std::uint8_t* v = Glyph(vowel);
+    const std::uint8_t* i = Glyph(initial);
+    for (int row = 0; row < kGlyphRows; ++row) {
+        for (int column = 0; column < kJamoGlyphWidth; ++column) {
+            if (!Lit(v, row, column)) continue;
+            bool near = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int r = row + dr;
+                    const int c = column + dc;
+                    near = near || (r >= 0 && r < kGlyphRows && c >= 0 && c < kJamoGlyphWidth && Lit(i, r, c));
+                }
+            if (near && (row != kStemTopRow || !Lit(v, row + 1, column))) return false;
+        }
+    }
+    return true;
+}
+
 TEST(JamoBank, ComponentsOfEveryCharacterKeepADarkCellBetweenThem) {
     std::vector<std::string> faults;
     ForEachComponentPair([&](const std::string& name, int first, int second) {
-        if (TouchingCells(Glyph(first), Glyph(second)) != 0)
-            faults.push_back(name + ": glyphs " + std::to_string(first) + " and " + std::to_string(second) + " touch");
+        if (TouchingCells(Glyph(first), Glyph(second)) == 0) return;
+        const bool initialAndVowel = first < kFirstVowelGlyph && second < kFirstFinalGlyph;
+        if (initialAndVowel && StemMeetsInitial(first, second)) return;
+        faults.push_back(name + ": glyphs " + std::to_string(first) + " and " + std::to_string(second) + " touch");
     });
     EXPECT_TRUE(faults.empty()) << Summary(faults);
 }
@@ -336,6 +440,22 @@ TEST(JamoBank, EverySyllableComposesToItsOwnBitmap) {
         }
     }
     EXPECT_TRUE(faults.empty()) << Summary(faults);
+}
+
+// A reader tells syllables apart by the cells in which they differ. An edit
+// that brings two syllables within a few cells of each other makes a pair
+// that blurs at the module's size, such as ㅈ/ㅊ or ㄷ/ㅌ drawn as the same
+// shape plus a tick.
+TEST(JamoBank, SyllablesStayDistinguishable) {
+    constexpr int kClosestAllowed = 6;
+    constexpr int kNear = 4;
+    constexpr std::size_t kNearPairsAllowed = 20;
+    const std::vector<SyllablePair> pairs = CloseSyllablePairs(kClosestAllowed - 1);
+    EXPECT_TRUE(pairs.empty()) << "syllables closer than " << kClosestAllowed << " cells: " << DescribePairs(pairs, 20);
+    std::vector<SyllablePair> near;
+    std::copy_if(pairs.begin(), pairs.end(), std::back_inserter(near),
+                 [](const SyllablePair& p) { return p.distance <= kNear; });
+    EXPECT_LT(near.size(), kNearPairsAllowed) << "pairs within " << kNear << " cells: " << DescribePairs(near, 20);
 }
 
 TEST(JamoBank, GaComposesToItsKnownBitmap) {

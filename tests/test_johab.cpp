@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <iconv.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -8,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -22,28 +23,16 @@ std::string Hex(std::uint16_t value) {
 // nothing with the tables under test.
 class LibcJohab {
 public:
-    LibcJohab() : m_cd(iconv_open("JOHAB", "EUC-KR")) {}
-    ~LibcJohab() {
-        if (Ready()) iconv_close(m_cd);
-    }
-    LibcJohab(const LibcJohab&) = delete;
-    LibcJohab& operator=(const LibcJohab&) = delete;
-
-    bool Ready() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
+    bool Ready() const { return m_iconv.Usable(); }
 
     // The two output bytes (big-endian) of one two-byte character, or nothing
     // when the converter rejects the pair or turns it into something else.
     std::optional<std::uint16_t> Convert(std::uint16_t ks) {
-        char in[2] = {static_cast<char>(ks >> 8), static_cast<char>(ks & 0xFF)};
-        unsigned char out[8] = {};
-        char* inPtr = in;
-        char* outPtr = reinterpret_cast<char*>(out);
-        std::size_t inLeft = sizeof in;
-        std::size_t outLeft = sizeof out;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
-        if (inLeft != 0 || sizeof out - outLeft != 2) return std::nullopt;
-        return static_cast<std::uint16_t>((out[0] << 8) | out[1]);
+        const char in[2] = {static_cast<char>(ks >> 8), static_cast<char>(ks & 0xFF)};
+        const auto out = m_iconv.Convert({in, sizeof in});
+        if (!out || out->size() != 2) return std::nullopt;
+        return static_cast<std::uint16_t>(static_cast<unsigned char>((*out)[0]) << 8 |
+                                          static_cast<unsigned char>((*out)[1]));
     }
 
     // Johab puts Hangul under lead bytes 0x84..0xD3 and symbols and Hanja
@@ -55,7 +44,7 @@ public:
     }
 
 private:
-    iconv_t m_cd;
+    IconvConverter m_iconv{"JOHAB", "EUC-KR"};
 };
 
 struct Conversion {
@@ -303,6 +292,20 @@ TEST(JamoToJohab, EveryOtherCodeIsBlank) {
         if (code >= kFirstCompatJamo && code <= kLastCompatJamo) continue;
         ASSERT_EQ(JamoToJohab(static_cast<std::uint16_t>(code)), kBlankJohab) << Hex(static_cast<std::uint16_t>(code));
     }
+}
+
+// The syllable tables are committed output of gen_johab: what the generator
+// writes today must be that file to the byte.
+TEST(KsHangulTable, IsWhatGenJohabWrites) {
+    const testsupport::ScratchDir dir("lcdsim-gen-johab");
+    ASSERT_FALSE(dir.Path().empty());
+    ASSERT_EQ(testsupport::RunProgram(LCDSIM_GEN_JOHAB, {"table.cpp"}, dir.Path()), 0);
+    const std::string generated = testsupport::ReadFile(dir / "table.cpp");
+    const std::string committed = testsupport::ReadFile(LCDSIM_KS_HANGUL_TABLE);
+    ASSERT_FALSE(committed.empty()) << LCDSIM_KS_HANGUL_TABLE;
+    EXPECT_TRUE(generated == committed)
+        << testsupport::FirstDifferentLine(committed, generated)
+        << "\nrun: gen_johab lcd_util/ks_hangul_table.cpp";
 }
 
 }  // namespace

@@ -1,9 +1,13 @@
 // The off-screen surface and the panel's painting, pixel for pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
+
 #include "lcd_wnd/offscreen_dc.h"
 #include "tests/panel_fixture.h"
 #include "platform/draw_context.h"
+#include "platform/update_area.h"
 
 namespace {
 
@@ -140,11 +144,17 @@ TEST(PanelPaint, EraseBackgroundChangesNoPixel) {
         for (int x = 0; x < 9; ++x) EXPECT_EQ(p.lcd.Screen().At(x, y), before.At(x, y));
 }
 
+// A context that can stand for a printer page.
+class TargetContext : public plat::DrawContext {
+public:
+    using DrawContext::SetPrinting;
+};
+
 // A target context over a plain buffer.
 struct Target {
     explicit Target(int w, int h) : pixels(w, h, 0x111111) { dc.CreateForSurface(&pixels); }
     plat::PixelBuffer pixels;
-    plat::DrawContext dc;
+    TargetContext dc;
 };
 
 TEST(Offscreen, DrawsInTargetCoordinatesAndLandsInOneBlock) {
@@ -169,8 +179,8 @@ TEST(Offscreen, DrawsInTargetCoordinatesAndLandsInOneBlock) {
 
 TEST(Offscreen, PrintingTargetsAreDrawnOnDirectlyAndKeepTheirHandles) {
     Target target(6, 6);
-    target.dc.m_printing = true;
-    const plat::ContextHandle output = target.dc.m_output;
+    target.dc.SetPrinting(true);
+    const plat::ContextHandle output = target.dc.OutputHandle();
     const int objects = plat::LiveObjectCount();
     plat::Brush red;
     red.CreateSolidBrush(0x0000FF);
@@ -182,8 +192,8 @@ TEST(Offscreen, PrintingTargetsAreDrawnOnDirectlyAndKeepTheirHandles) {
         surface.FillRect({1, 1, 2, 2}, &red);
         EXPECT_EQ(target.pixels.At(1, 1), 0x0000FFu);  // at once
     }
-    EXPECT_EQ(target.dc.m_output, output);
-    EXPECT_EQ(target.dc.m_attrib, output);
+    EXPECT_EQ(target.dc.OutputHandle(), output);
+    EXPECT_EQ(target.dc.AttributeHandle(), output);
     target.dc.FillRect({2, 2, 3, 3}, &red);  // the target still works
     EXPECT_EQ(target.pixels.At(2, 2), 0x0000FFu);
 }
@@ -196,3 +206,72 @@ TEST(Offscreen, ReleasesItsBitmapAndContext) {
 }
 
 }  // namespace
+
+namespace {
+
+// Both painters over the same noise, for the comparison below.
+plat::PixelBuffer PaintedWith(LcdWnd& lcd, bool plain, const plat::PixelBuffer& noise, plat::Point origin,
+                              const plat::ClipArea& clip, const Rect& client) {
+    plat::PixelBuffer pixels = noise;
+    plat::DrawContext dc;
+    dc.CreateForSurface(&pixels, clip);
+    dc.SetWindowOrigin(origin.x, origin.y);
+    if (plain)
+        lcd.PaintPanelPlain(&dc, client);
+    else
+        lcd.PaintPanel(&dc, client);
+    return pixels;
+}
+
+}  // namespace
+
+// The row painter against the plain one (background, lines through the pen,
+// a square per lit cell) on random matrices, pitches, origins, client areas
+// and clip areas of several rectangles, over pixels that start as noise so
+// that a pixel wrongly touched or missed shows.
+TEST(PanelPaint, RowPainterMatchesThePlainPainter) {
+    std::mt19937 random(1203);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    int rowPainted = 0;
+    for (int trial = 0; trial < 1500; ++trial) {
+        LcdWnd lcd;
+        const int pitch = trial % 7 == 0 ? 1 + below(40) : 1 + below(10);
+        lcd.SetMatrix(below(30), below(40), pitch);
+        const int density = below(4);
+        for (int y = 0; y < lcd.Rows(); ++y)
+            for (int x = 0; x < lcd.Cols(); ++x)
+                if (density != 0 && below(density + 1) == 0) lcd.SetDot(x, y);
+        const int w = 1 + below(std::min(lcd.Cols() * pitch + 30, 400));
+        const int h = 1 + below(std::min(lcd.Rows() * pitch + 30, 300));
+        plat::PixelBuffer noise(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) noise.At(x, y) = static_cast<Colour>(random() & 0xFFFFFF);
+        const plat::Point origin = trial % 3 == 0 ? plat::Point{below(11) - 5, below(11) - 5} : plat::Point{};
+        // The client is mostly the whole surface, as for a window; sometimes
+        // smaller or shifted, which the plain painter handles alone.
+        Rect client{origin.x, origin.y, origin.x + w, origin.y + h};
+        if (trial % 5 == 4) client = {origin.x + below(5), origin.y + below(5), origin.x + below(w + 5), origin.y + below(h + 5)};
+        plat::ClipArea clip;
+        if (trial % 2 == 1) {
+            plat::UpdateArea area;  // keeps its rectangles disjoint
+            for (int i = 1 + below(5); i > 0; --i) {
+                const int l = below(w), t = below(h);
+                area.Add({l, t, l + 1 + below(w - l), t + 1 + below(h - t)}, true);
+            }
+            clip.limited = true;
+            clip.rects = area.Rects();
+        }
+        plat::DrawContext probe;
+        probe.CreateForSurface(&noise, clip);
+        probe.SetWindowOrigin(origin.x, origin.y);
+        rowPainted += client.Contains(probe.GetClipBox());
+        const plat::PixelBuffer fast = PaintedWith(lcd, false, noise, origin, clip, client);
+        const plat::PixelBuffer plain = PaintedWith(lcd, true, noise, origin, clip, client);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(fast.At(x, y), plain.At(x, y))
+                    << "trial " << trial << ": " << lcd.Rows() << " rows, " << lcd.Cols() << " cols, pitch " << pitch
+                    << ", pixel " << x << "," << y;
+    }
+    EXPECT_GT(rowPainted, 1000);  // most trials take the row painter
+}

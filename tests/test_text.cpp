@@ -1,7 +1,10 @@
 // Plotting glyphs and walking strings into the matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <random>
+#include <vector>
 
 #include "lcd_wnd/demo.h"
 #include "lcd_util/fonts.h"
@@ -177,3 +180,103 @@ TEST(Demonstration, FiguresLightOnlyAndTheLineStopsShort) {
 }
 
 }  // namespace
+
+namespace {
+
+// Glyphs are written a row at a time; the rule they must keep is the
+// cell-by-cell one: SetDot for each set glyph bit, ClearDot for each clear
+// one, inside the matrix only. `reference` is plotted that way.
+void PlotCellByCell(LcdWnd& reference, const std::uint8_t* glyph, int width, int x0, int y0) {
+    for (int band = 0; band < 2; ++band)
+        for (int c = 0; c < width; ++c)
+            for (int r = 0; r < 8; ++r) {
+                const int x = x0 + c, y = y0 + band * 8 + r;
+                if (glyph[band * width + c] & (1 << r))
+                    reference.SetDot(x, y);
+                else
+                    reference.ClearDot(x, y);
+            }
+}
+
+std::vector<std::pair<int, int>> Differences(const LcdWnd& a, const LcdWnd& b) {
+    std::vector<std::pair<int, int>> cells;
+    for (int y = 0; y < a.Rows(); ++y)
+        for (int x = 0; x < a.Cols(); ++x)
+            if (a.CellAt(x, y) != b.CellAt(x, y)) cells.push_back({x, y});
+    return cells;
+}
+
+bool Covered(const LcdWnd& lcd, int x, int y) {
+    const int p = lcd.DotSize();
+    const plat::Rect square{x * p, y * p, x * p + p, y * p + p};
+    for (const plat::Rect& r : lcd.PendingUpdate().Rects())
+        if (r.Contains(square)) return true;
+    return false;
+}
+
+}  // namespace
+
+// Random glyphs at random places (many cut by an edge, some wholly outside)
+// over random cells: the same cells as the cell-by-cell rule, and the one
+// request per glyph covers every changed cell's square, or nothing is
+// requested when nothing changed.
+TEST(GlyphRows, MatchTheCellByCellRuleAndRequestTheChangedCells) {
+    std::mt19937 random(12);
+    for (int trial = 0; trial < 800; ++trial) {
+        plat::HeadlessBackend backend;
+        LcdWnd lcd, reference;
+        // Sparse or dense prior content, the same in both.
+        const int density = static_cast<int>(random() % 3);
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 256; ++x)
+                if (density != 0 && random() % (density == 1 ? 16 : 2) == 0) {
+                    lcd.SetDot(x, y);
+                    reference.SetDot(x, y);
+                }
+        backend.CreateTopLevel(lcd, {0, 0, 513, 257});
+        { plat::PaintContext validate(&lcd); }  // nothing pending before the glyph
+        std::vector<Cell> previous;
+        for (int y = 0; y < 128; ++y)
+            for (int x = 0; x < 256; ++x) previous.push_back(lcd.CellAt(x, y));
+        const int x = static_cast<int>(random() % 300) - 24;
+        const int y = static_cast<int>(random() % 170) - 24;
+        if (random() % 2 == 0) {
+            const auto code = static_cast<unsigned char>(random() % 128);
+            lcd.DrawAsciiChar(x, y, code);
+            PlotCellByCell(reference, g_asciiFont + code * kAsciiGlyphBytes, kAsciiGlyphWidth, x, y);
+        } else {
+            // Initial fields 0-23, the whole domain.
+            const auto code = static_cast<std::uint16_t>(random() % (24 << 10) | 0x8000 | (random() & 0x3FF));
+            std::uint8_t glyph[kJamoGlyphBytes];
+            ComposeHangul(code, glyph);
+            lcd.DrawHangulChar(x, y, code);
+            PlotCellByCell(reference, glyph, kJamoGlyphWidth, x, y);
+        }
+        ASSERT_TRUE(Differences(lcd, reference).empty()) << "trial " << trial << " at " << x << "," << y;
+        int changed = 0;
+        for (int cy = 0; cy < 128; ++cy)
+            for (int cx = 0; cx < 256; ++cx)
+                if (lcd.CellAt(cx, cy) != previous[static_cast<std::size_t>(cy * 256 + cx)]) {
+                    ++changed;
+                    ASSERT_TRUE(Covered(lcd, cx, cy)) << "trial " << trial << " cell " << cx << "," << cy;
+                }
+        EXPECT_EQ(lcd.PendingUpdate().IsEmpty(), changed == 0) << "trial " << trial;
+        EXPECT_LE(lcd.PendingUpdate().Rects().size(), 1u);
+    }
+}
+
+// A string asks once for the box of all the cells it changed.
+TEST(GlyphRows, DrawStringRequestsOneBoxForTheWholeLine) {
+    WindowedPanel panel;
+    panel.lcd.DrawString(8, 4, "A\xB0\xA1" "b");  // A 가 b
+    EXPECT_EQ(panel.backend.PaintRequests(), 2);  // creation, then the string
+    ASSERT_EQ(panel.Pending().size(), 1u);
+    const plat::Rect box = panel.Pending().front();
+    CellSet lit = LitCells(panel.lcd);
+    int left = 256, right = 0, top = 128, bottom = 0;
+    for (auto [x, y] : lit) {
+        left = std::min(left, x), right = std::max(right, x + 1);
+        top = std::min(top, y), bottom = std::max(bottom, y + 1);
+    }
+    EXPECT_EQ(box, (plat::Rect{left * 2, top * 2, right * 2, bottom * 2}));
+}

@@ -3,14 +3,13 @@
 // against DrawString.
 #include <gtest/gtest.h>
 
-#include <iconv.h>
-
 #include <set>
 #include <string>
 
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/demo.h"
 #include "lcd_util/hangul.h"
+#include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 #include "tests/panel_fixture.h"
 #include "lcd_util/unicode_hangul.h"
@@ -20,18 +19,7 @@ namespace {
 
 // One conversion through iconv; empty when it fails.
 std::string Iconv(const char* to, const char* from, const std::string& in) {
-    iconv_t cd = iconv_open(to, from);
-    if (cd == reinterpret_cast<iconv_t>(-1)) return {};
-    std::string out(in.size() * 4 + 8, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    const std::size_t rc = iconv(cd, &src, &srcLeft, &dst, &dstLeft);
-    iconv_close(cd);
-    if (rc == static_cast<std::size_t>(-1) || srcLeft != 0) return {};
-    out.resize(out.size() - dstLeft);
-    return out;
+    return IconvConverter(to, from).Convert(in).value_or("");
 }
 
 std::string Utf32(char32_t cp) {

@@ -50,7 +50,6 @@ public:
     QtNative& operator=(const QtNative&) = delete;
 
     QWidget* Widget() const { return m_widget; }
-    Window& Owner() const { return m_window; }
 
 protected:
     void PostPaint() { m_poster.Post(); }

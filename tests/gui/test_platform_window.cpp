@@ -29,7 +29,7 @@ public:
         plat::PaintContext dc(this);
         ++paints;
         bounds = dc.PaintedBounds();
-        clip = dc.m_output->clip.rects;
+        clip = dc.OutputHandle()->clip.rects;
         plat::Brush brush;
         brush.CreateSolidBrush(fill);
         dc.FillRect(GetClientRect(), &brush);

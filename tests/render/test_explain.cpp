@@ -6,6 +6,7 @@
 #include <string>
 
 #include "lcd_util/cp949.h"
+#include "lcd_util/unicode_hangul.h"
 #include "render/explain.h"
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"
@@ -115,26 +116,48 @@ TEST(Explain, WalksAsTheDrawingDoes) {
     for (const CharReport& r : bad) EXPECT_EQ(r.kind, CharKind::Malformed);
 }
 
+// The report as the renderer streams it.
+std::string Explanation(const render::ScriptExplainer& explainer) {
+    std::string text;
+    explainer.Write([&](std::string_view line) { text.append(line); });
+    return text;
+}
+
 TEST(Explain, ScriptExplanationHeadsEachStringWithItsLine) {
     const render::ParsedScript script =
         render::ParseScript("text 0 0 \"가\"\n\nexplain \"A\"\nexplain \"\"\n", {}, render::TextPath::Unicode);
     ASSERT_FALSE(script.error);
-    const auto only = render::ExplainScript(script.commands, "s.lcd", render::TextPath::Unicode, false);
-    EXPECT_TRUE(only.any);
-    EXPECT_EQ(only.text,
+    const render::ScriptExplainer only(script.commands, "s.lcd", render::TextPath::Unicode, false);
+    EXPECT_TRUE(only.Any());
+    EXPECT_EQ(Explanation(only),
               "s.lcd:3: explain (--unicode: every modern syllable composed)\n"
               "  \"A\"  U+0041  byte 41  ASCII glyph 41\n"
               "s.lcd:4: explain (--unicode: every modern syllable composed)\n");
-    const auto all = render::ExplainScript(script.commands, "s.lcd", render::TextPath::Unicode, true);
-    EXPECT_EQ(all.text.rfind("s.lcd:1: text (--unicode", 0), 0u);
-    EXPECT_EQ(all.reports.size(), 2u);
+    const render::ScriptExplainer all(script.commands, "s.lcd", render::TextPath::Unicode, true);
+    EXPECT_EQ(Explanation(all).rfind("s.lcd:1: text (--unicode", 0), 0u);
+    ASSERT_EQ(all.SheetReports().size(), 1u);  // ASCII is not drawn on the sheet
+    EXPECT_EQ(all.SheetReports()[0].bytes, "가");
 
     const render::ParsedScript plain = render::ParseScript("text 0 0 \"가\"");
-    EXPECT_FALSE(render::ExplainScript(plain.commands, "s.lcd", render::TextPath::Cp949, false).any);
-    EXPECT_EQ(render::ExplainScript(plain.commands, "<stdin>", render::TextPath::Cp949, true).text,
+    EXPECT_FALSE(render::ScriptExplainer(plain.commands, "s.lcd", render::TextPath::Cp949, false).Any());
+    EXPECT_EQ(Explanation(render::ScriptExplainer(plain.commands, "<stdin>", render::TextPath::Cp949, true)),
               "<stdin>:1: text (CP949, as the dialog draws it)\n"
               "  \"가\"  U+AC00  bytes B0 A1  KS B0A1  Johab 8861  initial ㄱ 1 set 0  vowel ㅏ 1 set 0  "
               "final none  glyphs 1|161  KS X 1001: yes\n");
+}
+
+TEST(Explain, TheSheetKeepsTheFirstOfEachCharacterUpToItsBound) {
+    // Every syllable of the KS block twice: the sheet keeps each once, in
+    // order, and stops at its bound.
+    std::string text;
+    for (char32_t c = 0xAC00; c < 0xAC00 + 2 * render::kMaxSheetChars; ++c) text += EncodeUtf8(c);
+    const render::ParsedScript script =
+        render::ParseScript("explain \"" + text + text + "\"\n", {}, render::TextPath::Unicode);
+    ASSERT_FALSE(script.error);
+    const render::ScriptExplainer explainer(script.commands, "s.lcd", render::TextPath::Unicode, false);
+    ASSERT_EQ(explainer.SheetReports().size(), static_cast<std::size_t>(render::kMaxSheetChars));
+    for (std::size_t i = 0; i < explainer.SheetReports().size(); ++i)
+        EXPECT_EQ(explainer.SheetReports()[i].codePoint, 0xAC00 + i);
 }
 
 // The cells of a 16x16 block of `lcd` at (x, y).

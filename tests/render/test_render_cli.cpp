@@ -1,12 +1,8 @@
 // lcdsim-render as a program: golden scripts and exports, the two text
 // paths, the composition view, looks, and what it says when used wrongly.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -15,6 +11,7 @@
 #include "render/looks.h"
 #include "tests/panel_fixture.h"
 #include "render/writers.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -22,22 +19,8 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(LCDSIM_TEST_DATA);
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::string Quoted(const std::string& arg) {
-    std::string out = "'";
-    for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 struct Outcome {
     int status = -1;
@@ -49,21 +32,12 @@ struct Outcome {
 // input.
 class RenderCli : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lcdsim-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
 
     Outcome Render(const std::vector<std::string>& args, const std::string& input = "") {
         WriteFile(m_dir / ".in", input);
-        std::string command = "cd " + Quoted(m_dir.string()) + " && " + Quoted(LCDSIM_RENDER);
-        for (const std::string& a : args) command += " " + Quoted(a);
-        command += " < .in > .out 2> .err";
-        const int raw = std::system(command.c_str());
         Outcome run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.status = testsupport::RunProgram(LCDSIM_RENDER, args, m_dir, "< .in > .out 2> .err");
         run.out = ReadFile(m_dir / ".out");
         run.err = ReadFile(m_dir / ".err");
         return run;
@@ -71,7 +45,8 @@ protected:
 
     fs::path File(const std::string& name) const { return m_dir / name; }
 
-    fs::path m_dir;
+    testsupport::ScratchDir m_scratch{"lcdsim-cli"};
+    fs::path m_dir = m_scratch.Path();
 };
 
 TEST_F(RenderCli, GoldenScriptsGiveTheirCellMaps) {

@@ -4,33 +4,34 @@
 #include <charconv>
 #include <cstdio>
 
+#include "lcd_util/blanks.h"
 #include "lcd_util/fonts.h"
 
 namespace fontsrc {
 
-const SourceLayout& asciiLayout() {
+const SourceLayout& AsciiLayout() {
     static const SourceLayout layout{0, kAsciiGlyphCount, kAsciiGlyphWidth, GlyphNumbering::Hex};
     return layout;
 }
 
-const SourceLayout& jamoInitialLayout() {
+const SourceLayout& JamoInitialLayout() {
     static const SourceLayout layout{0, kFirstVowelGlyph, kJamoGlyphWidth, GlyphNumbering::Decimal};
     return layout;
 }
 
-const SourceLayout& jamoVowelLayout() {
+const SourceLayout& JamoVowelLayout() {
     static const SourceLayout layout{kFirstVowelGlyph, kFirstFinalGlyph - kFirstVowelGlyph,
                                      kJamoGlyphWidth, GlyphNumbering::Decimal};
     return layout;
 }
 
-const SourceLayout& jamoFinalLayout() {
+const SourceLayout& JamoFinalLayout() {
     static const SourceLayout layout{kFirstFinalGlyph, kJamoGlyphCount - kFirstFinalGlyph,
                                      kJamoGlyphWidth, GlyphNumbering::Decimal};
     return layout;
 }
 
-std::string formatGlyphNumber(int number, GlyphNumbering numbering) {
+std::string FormatGlyphNumber(int number, GlyphNumbering numbering) {
     if (numbering == GlyphNumbering::Decimal) {
         return std::to_string(number);
     }
@@ -39,7 +40,7 @@ std::string formatGlyphNumber(int number, GlyphNumbering numbering) {
     return text;
 }
 
-std::string formatSourceError(std::string_view file, const SourceError& error) {
+std::string FormatSourceError(std::string_view file, const SourceError& error) {
     return std::string(file) + ":" + std::to_string(error.line) + ": " + error.expected;
 }
 
@@ -49,15 +50,7 @@ constexpr char kLit = '#';
 constexpr char kDark = '.';
 constexpr std::string_view kHeaderKeyword = "glyph";
 
-bool isBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view trim(std::string_view s) {
-    while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
-    while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
-    return s;
-}
-
-std::vector<std::string_view> splitLines(std::string_view text) {
+std::vector<std::string_view> SplitLines(std::string_view text) {
     std::vector<std::string_view> lines;
     while (!text.empty()) {
         const auto end = text.find('\n');
@@ -70,97 +63,97 @@ std::vector<std::string_view> splitLines(std::string_view text) {
     return lines;
 }
 
-bool isArtCell(char c) { return c == kLit || c == kDark; }
+bool IsArtCell(char c) { return c == kLit || c == kDark; }
 
-bool looksLikeHeader(std::string_view line) {
-    line = trim(line);
+bool LooksLikeHeader(std::string_view line) {
+    line = TrimBlanks(line);
     return line.starts_with(kHeaderKeyword) &&
-           (line.size() == kHeaderKeyword.size() || isBlank(line[kHeaderKeyword.size()]));
+           (line.size() == kHeaderKeyword.size() || IsBlank(line[kHeaderKeyword.size()]));
 }
 
 class SourceParser {
 public:
     SourceParser(std::string_view text, const SourceLayout& layout)
-        : lines_(splitLines(text)), layout_(layout) {}
+        : m_lines(SplitLines(text)), m_layout(layout) {}
 
-    ParsedSource run() {
+    ParsedSource Run() {
         ParsedSource result;
-        const int end = layout_.firstGlyph + layout_.glyphCount;
-        for (int number = layout_.firstGlyph; number < end && !result.error; ++number) {
+        const int end = m_layout.firstGlyph + m_layout.glyphCount;
+        for (int number = m_layout.firstGlyph; number < end && !result.error; ++number) {
             GlyphArt glyph;
-            result.error = readGlyph(number, glyph);
+            result.error = ReadGlyph(number, glyph);
             if (!result.error) result.glyphs.push_back(std::move(glyph));
         }
-        if (!result.error) result.error = expectEndOfFile();
+        if (!result.error) result.error = ExpectEndOfFile();
         return result;
     }
 
 private:
-    std::vector<std::string_view> lines_;
-    const SourceLayout& layout_;
-    std::size_t next_ = 0;
+    std::vector<std::string_view> m_lines;
+    const SourceLayout& m_layout;
+    std::size_t m_next = 0;
 
-    int lineNumber() const { return static_cast<int>(next_) + 1; }
-    bool atEnd() const { return next_ >= lines_.size(); }
-    std::string name(int number) const { return formatGlyphNumber(number, layout_.numbering); }
+    int LineNumber() const { return static_cast<int>(m_next) + 1; }
+    bool AtEnd() const { return m_next >= m_lines.size(); }
+    std::string Name(int number) const { return FormatGlyphNumber(number, m_layout.numbering); }
 
-    SourceError fault(std::string expected) const { return {lineNumber(), std::move(expected)}; }
+    SourceError Fault(std::string expected) const { return {LineNumber(), std::move(expected)}; }
 
-    bool isStrayArtRow(std::string_view line) const {
-        return static_cast<int>(line.size()) == layout_.width &&
-               std::all_of(line.begin(), line.end(), isArtCell);
+    bool IsStrayArtRow(std::string_view line) const {
+        return static_cast<int>(line.size()) == m_layout.width &&
+               std::all_of(line.begin(), line.end(), IsArtCell);
     }
 
-    bool isSkippable(std::string_view line) const {
-        if (trim(line).empty()) return true;
-        return line.front() == '#' && !isStrayArtRow(line);
+    bool IsSkippable(std::string_view line) const {
+        if (TrimBlanks(line).empty()) return true;
+        return line.front() == '#' && !IsStrayArtRow(line);
     }
 
-    void skipCommentsAndBlanks() {
-        while (!atEnd() && isSkippable(lines_[next_])) ++next_;
+    void SkipCommentsAndBlanks() {
+        while (!AtEnd() && IsSkippable(m_lines[m_next])) ++m_next;
     }
 
-    std::optional<SourceError> readGlyph(int number, GlyphArt& glyph) {
-        skipCommentsAndBlanks();
-        if (auto error = readHeader(number, glyph)) return error;
+    std::optional<SourceError> ReadGlyph(int number, GlyphArt& glyph) {
+        SkipCommentsAndBlanks();
+        if (auto error = ReadHeader(number, glyph)) return error;
         for (int row = 0; row < kGlyphRows; ++row) {
-            if (auto error = readRow(number, row, glyph)) return error;
+            if (auto error = ReadRow(number, row, glyph)) return error;
         }
         return std::nullopt;
     }
 
-    std::optional<SourceError> readHeader(int number, GlyphArt& glyph) {
-        const std::string wanted = "the header line `glyph " + name(number) + " description`";
-        if (atEnd()) return fault("expected " + wanted + ", found the end of the file");
-        const std::string_view line = trim(lines_[next_]);
-        if (isStrayArtRow(line)) {
-            return fault("expected " + wanted + ", found a line of art: a row past the " +
+    std::optional<SourceError> ReadHeader(int number, GlyphArt& glyph) {
+        const std::string wanted = "the header line `glyph " + Name(number) + " description`";
+        if (AtEnd()) return Fault("expected " + wanted + ", found the end of the file");
+        const std::string_view line = TrimBlanks(m_lines[m_next]);
+        if (IsStrayArtRow(line)) {
+            return Fault("expected " + wanted + ", found a line of art: a row past the " +
                          std::to_string(kGlyphRows) + " of the glyph before, or a comment that reads as one");
         }
-        if (!looksLikeHeader(line)) return fault("expected " + wanted);
+        if (!LooksLikeHeader(line)) return Fault("expected " + wanted);
 
-        std::string_view rest = trim(line.substr(kHeaderKeyword.size()));
-        const auto numberEnd = static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), isBlank) - rest.begin());
+        std::string_view rest = TrimBlanks(line.substr(kHeaderKeyword.size()));
+        const auto numberEnd = static_cast<std::size_t>(std::find_if(rest.begin(), rest.end(), IsBlank) - rest.begin());
         const std::string_view token = rest.substr(0, numberEnd);
         int found = 0;
-        if (auto error = parseNumber(token, found)) return error;
+        if (auto error = ParseNumber(token, found)) return error;
         if (found != number) {
-            return fault("expected glyph " + name(number) +
+            return Fault("expected glyph " + Name(number) +
                          " (glyphs ascend by one, none missing), found " + std::string(token));
         }
         glyph.number = number;
-        glyph.description = std::string(trim(rest.substr(numberEnd)));
-        ++next_;
+        glyph.description = std::string(TrimBlanks(rest.substr(numberEnd)));
+        ++m_next;
         return std::nullopt;
     }
 
-    std::optional<SourceError> parseNumber(std::string_view token, int& number) const {
-        const bool hex = layout_.numbering == GlyphNumbering::Hex;
-        if (token.empty()) return fault("expected a glyph number after `glyph`");
+    std::optional<SourceError> ParseNumber(std::string_view token, int& number) const {
+        const bool hex = m_layout.numbering == GlyphNumbering::Hex;
+        if (token.empty()) return Fault("expected a glyph number after `glyph`");
         std::string_view digits = token;
         if (hex) {
             if (token.size() != 4 || !token.starts_with("0x")) {
-                return fault("expected a glyph number written 0xNN, found `" + std::string(token) + "`");
+                return Fault("expected a glyph number written 0xNN, found `" + std::string(token) + "`");
             }
             digits.remove_prefix(2);
         }
@@ -168,53 +161,53 @@ private:
             std::from_chars(digits.data(), digits.data() + digits.size(), number, hex ? 16 : 10);
         const bool whole = end == digits.data() + digits.size() && !digits.empty();
         if (status == std::errc::invalid_argument || !whole) {
-            return fault(std::string("expected a glyph number written ") + (hex ? "0xNN" : "in decimal") +
+            return Fault(std::string("expected a glyph number written ") + (hex ? "0xNN" : "in decimal") +
                          ", found `" + std::string(token) + "`");
         }
-        const int last = layout_.firstGlyph + layout_.glyphCount - 1;
-        if (status == std::errc::result_out_of_range || number < layout_.firstGlyph || number > last) {
-            return fault("expected a glyph number from " + name(layout_.firstGlyph) + " to " + name(last) +
+        const int last = m_layout.firstGlyph + m_layout.glyphCount - 1;
+        if (status == std::errc::result_out_of_range || number < m_layout.firstGlyph || number > last) {
+            return Fault("expected a glyph number from " + Name(m_layout.firstGlyph) + " to " + Name(last) +
                          ", found " + std::string(token));
         }
         return std::nullopt;
     }
 
-    std::optional<SourceError> readRow(int number, int row, GlyphArt& glyph) {
+    std::optional<SourceError> ReadRow(int number, int row, GlyphArt& glyph) {
         const std::string wanted = "expected art row " + std::to_string(row + 1) + " of " +
-                                   std::to_string(kGlyphRows) + " of glyph " + name(number);
-        if (atEnd()) return fault(wanted + ", found the end of the file");
-        const std::string_view line = lines_[next_];
-        if (looksLikeHeader(line)) return fault(wanted + ", found a header line");
-        if (trim(line).empty()) return fault(wanted + ", found an empty line");
-        if (static_cast<int>(line.size()) != layout_.width) {
-            return fault(wanted + ": " + std::to_string(layout_.width) + " cells, found " +
+                                   std::to_string(kGlyphRows) + " of glyph " + Name(number);
+        if (AtEnd()) return Fault(wanted + ", found the end of the file");
+        const std::string_view line = m_lines[m_next];
+        if (LooksLikeHeader(line)) return Fault(wanted + ", found a header line");
+        if (TrimBlanks(line).empty()) return Fault(wanted + ", found an empty line");
+        if (static_cast<int>(line.size()) != m_layout.width) {
+            return Fault(wanted + ": " + std::to_string(m_layout.width) + " cells, found " +
                          std::to_string(line.size()) + " characters");
         }
-        const auto bad = std::find_if_not(line.begin(), line.end(), isArtCell);
+        const auto bad = std::find_if_not(line.begin(), line.end(), IsArtCell);
         if (bad != line.end()) {
-            return fault(wanted + ": only '#' and '.', found '" + std::string(1, *bad) + "' in column " +
+            return Fault(wanted + ": only '#' and '.', found '" + std::string(1, *bad) + "' in column " +
                          std::to_string(bad - line.begin()));
         }
         glyph.rows.emplace_back(line);
-        ++next_;
+        ++m_next;
         return std::nullopt;
     }
 
-    std::optional<SourceError> expectEndOfFile() {
-        skipCommentsAndBlanks();
-        if (atEnd()) return std::nullopt;
-        const int last = layout_.firstGlyph + layout_.glyphCount - 1;
-        return fault("expected the end of the file after the last glyph (" + name(last) + ")");
+    std::optional<SourceError> ExpectEndOfFile() {
+        SkipCommentsAndBlanks();
+        if (AtEnd()) return std::nullopt;
+        const int last = m_layout.firstGlyph + m_layout.glyphCount - 1;
+        return Fault("expected the end of the file after the last glyph (" + Name(last) + ")");
     }
 };
 
 }  // namespace
 
-ParsedSource parseFontSource(std::string_view text, const SourceLayout& layout) {
-    return SourceParser(text, layout).run();
+ParsedSource ParseFontSource(std::string_view text, const SourceLayout& layout) {
+    return SourceParser(text, layout).Run();
 }
 
-std::vector<std::uint8_t> packGlyph(const std::vector<std::string>& rows) {
+std::vector<std::uint8_t> PackGlyph(const std::vector<std::string>& rows) {
     const std::size_t width = rows.empty() ? 0 : rows.front().size();
     std::vector<std::uint8_t> bytes(2 * width, 0);
     for (std::size_t row = 0; row < rows.size(); ++row) {
@@ -226,7 +219,7 @@ std::vector<std::uint8_t> packGlyph(const std::vector<std::string>& rows) {
     return bytes;
 }
 
-std::vector<std::string> unpackGlyph(std::span<const std::uint8_t> bytes, int width) {
+std::vector<std::string> UnpackGlyph(std::span<const std::uint8_t> bytes, int width) {
     const auto columns = static_cast<std::size_t>(width);
     std::vector<std::string> rows(kGlyphRows, std::string(columns, kDark));
     for (std::size_t row = 0; row < kGlyphRows; ++row) {

@@ -28,10 +28,10 @@ struct SourceLayout {
     GlyphNumbering numbering;
 };
 
-const SourceLayout& asciiLayout();
-const SourceLayout& jamoInitialLayout();
-const SourceLayout& jamoVowelLayout();
-const SourceLayout& jamoFinalLayout();
+const SourceLayout& AsciiLayout();
+const SourceLayout& JamoInitialLayout();
+const SourceLayout& JamoVowelLayout();
+const SourceLayout& JamoFinalLayout();
 
 struct GlyphArt {
     int number = 0;
@@ -50,18 +50,18 @@ struct ParsedSource {
 };
 
 // Stops at the first fault; the glyphs read up to then are kept.
-ParsedSource parseFontSource(std::string_view text, const SourceLayout& layout);
+ParsedSource ParseFontSource(std::string_view text, const SourceLayout& layout);
 
 // `FILE:LINE: expected ...`, the form compilers use, so editors can jump there.
-std::string formatSourceError(std::string_view file, const SourceError& error);
+std::string FormatSourceError(std::string_view file, const SourceError& error);
 
 // Rows must all have the same width; any character other than '#' is dark.
-std::vector<std::uint8_t> packGlyph(const std::vector<std::string>& rows);
+std::vector<std::uint8_t> PackGlyph(const std::vector<std::string>& rows);
 
-// Inverse of packGlyph: bytes.size() must be 2 * width.
-std::vector<std::string> unpackGlyph(std::span<const std::uint8_t> bytes, int width);
+// Inverse of PackGlyph: bytes.size() must be 2 * width.
+std::vector<std::string> UnpackGlyph(std::span<const std::uint8_t> bytes, int width);
 
 // How a glyph number is written in its source header, e.g. "0x41" or "161".
-std::string formatGlyphNumber(int number, GlyphNumbering numbering);
+std::string FormatGlyphNumber(int number, GlyphNumbering numbering);
 
 }  // namespace fontsrc

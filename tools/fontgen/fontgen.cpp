@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "file_io/safe_file.h"
 #include "tools/fontgen/font_source.h"
 #include "tools/fontgen/table_writer.h"
 
@@ -28,7 +29,7 @@ struct SourceFile {
     const SourceLayout& layout;
 };
 
-std::optional<std::string> readFile(const std::string& path) {
+std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) return std::nullopt;
     std::ostringstream text;
@@ -38,7 +39,7 @@ std::optional<std::string> readFile(const std::string& path) {
 
 // Relative to the working directory when below it, so the header of the
 // generated file does not depend on where the tree is checked out.
-std::string displayName(const std::string& path) {
+std::string DisplayName(const std::string& path) {
     const fs::path given(path);
     if (given.is_relative()) return given.generic_string();
     const fs::path relative = given.lexically_proximate(fs::current_path());
@@ -47,18 +48,18 @@ std::string displayName(const std::string& path) {
 }
 
 // Reports every file's first fault, not only the first file's.
-bool readAllGlyphs(const std::vector<SourceFile>& sources, std::vector<GlyphArt>& glyphs) {
+bool ReadAllGlyphs(const std::vector<SourceFile>& sources, std::vector<GlyphArt>& glyphs) {
     bool ok = true;
     for (const auto& source : sources) {
-        const auto text = readFile(source.path);
+        const auto text = ReadFile(source.path);
         if (!text) {
             std::cerr << source.path << ": cannot read the file\n";
             ok = false;
             continue;
         }
-        auto parsed = fontsrc::parseFontSource(*text, source.layout);
+        auto parsed = fontsrc::ParseFontSource(*text, source.layout);
         if (parsed.error) {
-            std::cerr << fontsrc::formatSourceError(source.path, *parsed.error) << "\n";
+            std::cerr << fontsrc::FormatSourceError(source.path, *parsed.error) << "\n";
             ok = false;
             continue;
         }
@@ -67,38 +68,24 @@ bool readAllGlyphs(const std::vector<SourceFile>& sources, std::vector<GlyphArt>
     return ok;
 }
 
-bool writeAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        out << text;
-        out.close();
-        if (!out) {
-            std::cerr << temporary << ": cannot write the file\n";
-            fs::remove(temporary);
-            return false;
-        }
-    }
-    std::error_code error;
-    fs::rename(temporary, path, error);
-    if (error) {
-        std::cerr << path << ": cannot replace the file: " << error.message() << "\n";
-        fs::remove(temporary, error);
+bool WriteAtomically(const std::string& path, const std::string& text) {
+    if (const auto error = fileio::WriteFile(path, text)) {
+        std::cerr << "fontgen: " << *error << "\n";
         return false;
     }
     return true;
 }
 
-int generate(const std::vector<SourceFile>& sources, std::string declarator,
+int Generate(const std::vector<SourceFile>& sources, std::string declarator,
              const std::string& outPath) {
     std::vector<GlyphArt> glyphs;
-    if (!readAllGlyphs(sources, glyphs)) return 1;
+    if (!ReadAllGlyphs(sources, glyphs)) return 1;
     fontsrc::TableDefinition table{std::move(declarator), {}, sources.front().layout.numbering};
-    for (const auto& source : sources) table.sources.push_back(displayName(source.path));
-    return writeAtomically(outPath, fontsrc::renderFontTable(table, glyphs)) ? 0 : 1;
+    for (const auto& source : sources) table.sources.push_back(DisplayName(source.path));
+    return WriteAtomically(outPath, fontsrc::RenderFontTable(table, glyphs)) ? 0 : 1;
 }
 
-int usage() {
+int Usage() {
     std::cerr << "usage: fontgen ascii IN.txt OUT.cpp\n"
                  "       fontgen jamo INITIAL.txt VOWEL.txt FINAL.txt OUT.cpp\n";
     return 2;
@@ -109,14 +96,14 @@ int usage() {
 int main(int argc, char** argv) {
     const std::vector<std::string> args(argv + 1, argv + argc);
     if (args.size() == 3 && args[0] == "ascii") {
-        return generate({{args[1], fontsrc::asciiLayout()}},
+        return Generate({{args[1], fontsrc::AsciiLayout()}},
                         "g_asciiFont[kAsciiGlyphCount * kAsciiGlyphBytes]", args[2]);
     }
     if (args.size() == 5 && args[0] == "jamo") {
-        return generate({{args[1], fontsrc::jamoInitialLayout()},
-                         {args[2], fontsrc::jamoVowelLayout()},
-                         {args[3], fontsrc::jamoFinalLayout()}},
+        return Generate({{args[1], fontsrc::JamoInitialLayout()},
+                         {args[2], fontsrc::JamoVowelLayout()},
+                         {args[3], fontsrc::JamoFinalLayout()}},
                         "g_hangulFont[kJamoGlyphCount * kJamoGlyphBytes]", args[4]);
     }
-    return usage();
+    return Usage();
 }

@@ -16,6 +16,6 @@ struct TableDefinition {
 
 // One line of bytes per glyph, each followed by a comment with the glyph's
 // number and description, so a diff of the table points at the glyph.
-std::string renderFontTable(const TableDefinition& table, const std::vector<GlyphArt>& glyphs);
+std::string RenderFontTable(const TableDefinition& table, const std::vector<GlyphArt>& glyphs);
 
 }  // namespace fontsrc

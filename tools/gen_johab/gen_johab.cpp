@@ -8,19 +8,16 @@
 // hand-typed numbers. Exit status 0 on success, 1 if the decoder is missing
 // or disagrees with the expected block or the output cannot be written, 2 for
 // a wrong command line. OUT.cpp is replaced only by a complete table.
-#include <iconv.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "file_io/safe_file.h"
+#include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 
 namespace {
@@ -61,38 +58,19 @@ std::uint16_t JohabOf(char32_t syllable) {
     return MakeJohab(kInitialValues[static_cast<std::size_t>(cho)], kVowelValues[static_cast<std::size_t>(jung)], final);
 }
 
-class EucKrDecoder {
-public:
-    EucKrDecoder() : m_cd(iconv_open("UTF-32LE", "EUC-KR")) {}
-    ~EucKrDecoder() {
-        if (Ready()) iconv_close(m_cd);
-    }
-    EucKrDecoder(const EucKrDecoder&) = delete;
-    EucKrDecoder& operator=(const EucKrDecoder&) = delete;
-
-    bool Ready() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
-
-    // One character, or nothing when the pair is not a single valid character.
-    std::optional<char32_t> Decode(std::uint16_t ks) {
-        char in[2] = {static_cast<char>(ks >> 8), static_cast<char>(ks & 0xFF)};
-        unsigned char out[8] = {};
-        char* inPtr = in;
-        char* outPtr = reinterpret_cast<char*>(out);
-        std::size_t inLeft = sizeof in;
-        std::size_t outLeft = sizeof out;
-        iconv(m_cd, nullptr, nullptr, nullptr, nullptr);
-        if (iconv(m_cd, &inPtr, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return std::nullopt;
-        if (inLeft != 0 || sizeof out - outLeft != 4) return std::nullopt;
-        return static_cast<char32_t>(out[0] | (out[1] << 8) | (out[2] << 16) | (out[3] << 24));
-    }
-
-private:
-    iconv_t m_cd;
-};
+// One character, or nothing when the pair is not a single valid character.
+std::optional<char32_t> DecodeKs(IconvConverter& eucKrToUtf32, std::uint16_t ks) {
+    const char in[2] = {static_cast<char>(ks >> 8), static_cast<char>(ks & 0xFF)};
+    const auto out = eucKrToUtf32.Convert({in, sizeof in});
+    if (!out || out->size() != 4) return std::nullopt;
+    char32_t c = 0;
+    for (std::size_t i = 4; i-- > 0;) c = (c << 8) | static_cast<unsigned char>((*out)[i]);
+    return c;
+}
 
 std::optional<std::vector<Syllable>> DecodeSyllableBlock() {
-    EucKrDecoder decoder;
-    if (!decoder.Ready()) {
+    IconvConverter decoder("UTF-32LE", "EUC-KR");
+    if (!decoder.Usable()) {
         std::cerr << "gen_johab: the C library has no EUC-KR converter\n";
         return std::nullopt;
     }
@@ -100,7 +78,7 @@ std::optional<std::vector<Syllable>> DecodeSyllableBlock() {
     for (unsigned lead = kFirstSyllableLead; lead <= kLastSyllableLead; ++lead) {
         for (unsigned trail = kFirstSyllableTrail; trail <= kLastSyllableTrail; ++trail) {
             const std::uint16_t ks = KsCode(lead, trail);
-            const auto unicode = decoder.Decode(ks);
+            const auto unicode = DecodeKs(decoder, ks);
             if (!unicode || *unicode < kFirstUnicodeSyllable || *unicode > kLastUnicodeSyllable) {
                 std::fprintf(stderr, "gen_johab: KS code 0x%04X does not decode to a Hangul syllable\n", ks);
                 return std::nullopt;
@@ -159,30 +137,10 @@ std::string RenderTables(const std::vector<Syllable>& syllables) {
            "// Entry i of g_johabHangul is the Johab code of entry i of g_ksHangul.\n"
            "// Both tables ascend strictly; KsToJohab bisects g_ksHangul.\n"
            "\n"
-           "#include \"johab.h\"\n"
+           "#include \"lcd_util/johab.h\"\n"
            "\n" +
            RenderArray("g_ksHangul", syllables, &Syllable::ks) + "\n" +
            RenderArray("g_johabHangul", syllables, &Syllable::johab);
-}
-
-bool WriteReplacing(const std::string& path, const std::string& text) {
-    const std::string partial = path + ".partial";
-    {
-        std::ofstream out(partial, std::ios::binary | std::ios::trunc);
-        out << text;
-        if (!out.flush()) {
-            std::cerr << partial << ": cannot write the file\n";
-            return false;
-        }
-    }
-    std::error_code error;
-    std::filesystem::rename(partial, path, error);
-    if (error) {
-        std::cerr << path << ": cannot replace the file: " << error.message() << "\n";
-        std::filesystem::remove(partial, error);
-        return false;
-    }
-    return true;
 }
 
 }  // namespace
@@ -198,5 +156,9 @@ int main(int argc, char** argv) {
         std::cerr << "gen_johab: the decoded syllables are not one ascending run of " << kHangulSyllableCount << "\n";
         return 1;
     }
-    return WriteReplacing(argv[1], RenderTables(*syllables)) ? 0 : 1;
+    if (const auto error = fileio::WriteFile(argv[1], RenderTables(*syllables))) {
+        std::cerr << "gen_johab: " << *error << "\n";
+        return 1;
+    }
+    return 0;
 }

@@ -1,0 +1,226 @@
+/* liblcdsim: the LCD Simulator's dot-matrix panel for your own C and C++
+ * code. Draw on a panel of cells with the simulator's own dot, line, circle
+ * and text routines (the same fonts and the same Hangul composition), save
+ * it in any of lcdsim-render's formats, and show it live in a window that
+ * reports keys and the mouse.
+ *
+ * Conventions:
+ *   - Cell (x, y) is column x, row y; (0, 0) is the top-left cell. Drawing
+ *     outside the matrix is silently dropped, as on the panel.
+ *   - A function returning int gives LCDSIM_OK (0) or a negative LCDSIM_E...
+ *     code and then sets the message lcdsim_last_error() returns. A failed
+ *     call changes nothing. Functions returning void do nothing when given a
+ *     NULL panel.
+ *   - Threads: a panel belongs to one thread at a time (different panels may
+ *     be used on different threads at once); windows are opened, presented,
+ *     waited on and closed on the main thread only (the thread the
+ *     process's Qt application, if any, lives on).
+ *
+ * The header is C99 and C++ alike; link with -llcdsim (pkg-config lcdsim,
+ * or find_package(lcdsim) and the target lcdsim::lcdsim in CMake).
+ */
+#ifndef LCDSIM_LCDSIM_H
+#define LCDSIM_LCDSIM_H
+
+#include <stddef.h>
+
+#if defined(_WIN32)
+#define LCDSIM_API
+#elif defined(__GNUC__)
+#define LCDSIM_API __attribute__((visibility("default")))
+#else
+#define LCDSIM_API
+#endif
+
+#ifdef __cplusplus
+extern "C" {
+#endif
+
+#define LCDSIM_VERSION_MAJOR 1
+#define LCDSIM_VERSION_MINOR 0
+#define LCDSIM_VERSION_PATCH 0
+
+/* Results. */
+#define LCDSIM_OK 0
+#define LCDSIM_EINVAL (-1)     /* a NULL handle or pointer, a bad flag, count or option value */
+#define LCDSIM_ERANGE (-2)     /* a size or pitch outside the panel's ranges */
+#define LCDSIM_ESIZE (-3)      /* a buffer whose size is not the frame's */
+#define LCDSIM_EENCODING (-4)  /* malformed UTF-8 */
+#define LCDSIM_EFORMAT (-5)    /* an unknown layout, format or look */
+#define LCDSIM_EIO (-6)        /* a file could not be written */
+#define LCDSIM_ENOMEM (-7)     /* memory ran out */
+#define LCDSIM_ENODISPLAY (-8) /* no display to open a window on, and no LCDSIM_DUMP */
+#define LCDSIM_EWINDOW (-9)    /* the window system refused (wrong thread, no widget application) */
+
+/* The panel's ranges, those of the simulator's dialog. */
+#define LCDSIM_MAX_WIDTH 1280
+#define LCDSIM_MAX_HEIGHT 1024
+#define LCDSIM_MIN_PITCH 1
+#define LCDSIM_MAX_PITCH 10
+
+/* lcdsim_text_utf8 flags. */
+#define LCDSIM_UNICODE 1u /* compose all 11,172 modern syllables, not only KS X 1001's 2,350 */
+
+typedef struct lcdsim_panel lcdsim_panel;
+
+/* A panel of width columns by height rows (0..LCDSIM_MAX_WIDTH,
+ * 0..LCDSIM_MAX_HEIGHT), each cell pitch pixels square when painted
+ * (LCDSIM_MIN_PITCH..LCDSIM_MAX_PITCH), every cell dark; NULL on error. */
+LCDSIM_API lcdsim_panel *lcdsim_panel_new(int width, int height, int pitch);
+/* Frees the panel; NULL is allowed. Close its windows first. */
+LCDSIM_API void lcdsim_panel_free(lcdsim_panel *p);
+/* A new size and pitch in the ranges of lcdsim_panel_new; all cells dark afterwards. */
+LCDSIM_API int lcdsim_resize(lcdsim_panel *p, int width, int height, int pitch);
+/* Columns, rows and pitch; 0 for a NULL panel. */
+LCDSIM_API int lcdsim_width(const lcdsim_panel *p);
+LCDSIM_API int lcdsim_height(const lcdsim_panel *p);
+LCDSIM_API int lcdsim_pitch(const lcdsim_panel *p);
+
+/* Lights, darkens or inverts one cell. */
+LCDSIM_API void lcdsim_set_dot(lcdsim_panel *p, int x, int y);
+LCDSIM_API void lcdsim_clear_dot(lcdsim_panel *p, int x, int y);
+LCDSIM_API void lcdsim_toggle_dot(lcdsim_panel *p, int x, int y);
+/* 1 for a lit cell, 0 for a dark one, a cell outside the matrix or a NULL panel. */
+LCDSIM_API int lcdsim_get_dot(const lcdsim_panel *p, int x, int y);
+/* Darkens every cell. */
+LCDSIM_API void lcdsim_clear(lcdsim_panel *p);
+/* Lights the cells from (x1, y1) up to, not including, (x2, y2): the panel's own walk. */
+LCDSIM_API void lcdsim_line(lcdsim_panel *p, int x1, int y1, int x2, int y2);
+/* Lights the circle of radius r around (cx, cy): the panel's own walk. */
+LCDSIM_API void lcdsim_circle(lcdsim_panel *p, int cx, int cy, int r);
+
+/* Draws zero-terminated CP949 (EUC-KR) bytes with the top-left cell of the
+ * first glyph at (x, y), on one 16-row line, as the dialog draws its text:
+ * ASCII 8 columns wide, KS X 1001 Hangul composed 16 wide, any other
+ * two-byte character an empty box; stops past the right edge. */
+LCDSIM_API int lcdsim_text(lcdsim_panel *p, int x, int y, const char *cp949);
+/* The same from zero-terminated UTF-8. flags 0: the dialog's way, a syllable
+ * outside KS X 1001 (such as U+B620) draws an empty box; LCDSIM_UNICODE:
+ * every modern syllable and compatibility jamo is composed. Malformed UTF-8
+ * is LCDSIM_EENCODING and draws nothing. */
+LCDSIM_API int lcdsim_text_utf8(lcdsim_panel *p, int x, int y, const char *utf8, unsigned flags);
+
+/* The byte layouts of display controllers, as lcdsim-render --export writes them:
+ *   PAGES  8 rows a byte, bit 0 the top row of the page, one byte per column,
+ *          page after page: ceil(height/8) * width bytes (SSD1306, ST7565)
+ *   KS0108 PAGES cut into 64-column controller halves, left half first:
+ *          ceil(width/64) * ceil(height/8) * 64 bytes
+ *   ROWS   row after row, 8 cells a byte, most significant bit leftmost, rows
+ *          padded to whole bytes: ceil(width/8) * height bytes (ST7920)
+ * Lit cells are set bits; padding bits are written dark and ignored when read. */
+typedef enum { LCDSIM_LAYOUT_PAGES, LCDSIM_LAYOUT_KS0108, LCDSIM_LAYOUT_ROWS } lcdsim_layout;
+
+/* The bytes a frame of this panel takes in the layout; 0 for a NULL panel or an unknown layout. */
+LCDSIM_API size_t lcdsim_frame_size(const lcdsim_panel *p, lcdsim_layout layout);
+/* Writes the frame into buf, whose size must be lcdsim_frame_size exactly. */
+LCDSIM_API int lcdsim_export_frame(const lcdsim_panel *p, lcdsim_layout layout, unsigned char *buf,
+                                   size_t size);
+/* Sets every cell from a frame of exactly lcdsim_frame_size bytes. */
+LCDSIM_API int lcdsim_import_frame(lcdsim_panel *p, lcdsim_layout layout, const unsigned char *buf,
+                                   size_t size);
+
+/* How a picture is made: for lcdsim_save and for windows. Start from
+ * LCDSIM_SAVE_OPTIONS_INIT (or zero it and set size); members that are 0 or
+ * NULL take their defaults, and members past `size` are not read, so a
+ * caller built against an older header keeps working with a newer library. */
+typedef struct lcdsim_save_options {
+    size_t size;      /* sizeof(lcdsim_save_options) */
+    const char *look; /* "window" (default), "stn-yellow-green", "stn-blue", "oled-white",
+                         "oled-blue" or "oled-yellow-blue" */
+    int scale;        /* each pixel becomes scale by scale pixels, 1 (default) to 16 */
+    const char *name; /* the array name of the "c" and "xbm" formats, a C identifier; default "lcd" */
+} lcdsim_save_options;
+
+#define LCDSIM_SAVE_OPTIONS_INIT {sizeof(lcdsim_save_options), NULL, 1, NULL}
+
+/* Writes the panel to path in format: "png" (as the window paints it, in
+ * opt's look and scale), "cells" ('#' lit, '.' dark, a line a row), or any
+ * --export format of lcdsim-render: "pages", "ks0108", "rows", "xbm", "pbm",
+ * "c". The file is written whole under a temporary name and then renamed,
+ * so it is either the old file or the new one; "-" is standard output.
+ * opt may be NULL. */
+LCDSIM_API int lcdsim_save(const lcdsim_panel *p, const char *path, const char *format,
+                           const lcdsim_save_options *opt);
+
+/* The message of this thread's last failed call, "" when none failed yet.
+ * Valid until the thread's next failing call. */
+LCDSIM_API const char *lcdsim_last_error(void);
+/* The code of that call (LCDSIM_OK when none failed yet): how a NULL from
+ * lcdsim_panel_new or lcdsim_window_open tells LCDSIM_ENODISPLAY from the rest. */
+LCDSIM_API int lcdsim_last_error_code(void);
+/* "1.0.0": the library's version, which may be newer than the header's LCDSIM_VERSION_*. */
+LCDSIM_API const char *lcdsim_version(void);
+
+/* The live window. */
+typedef struct lcdsim_window lcdsim_window;
+
+typedef enum {
+    LCDSIM_EVENT_NONE,
+    LCDSIM_EVENT_KEY_DOWN, /* also again while a held key repeats */
+    LCDSIM_EVENT_KEY_UP,
+    LCDSIM_EVENT_MOUSE_DOWN,
+    LCDSIM_EVENT_MOUSE_UP,
+    LCDSIM_EVENT_MOUSE_MOVE,
+    LCDSIM_EVENT_CLOSE /* the user asked to close the window; it stays open until lcdsim_window_close */
+} lcdsim_event_type;
+
+/* Keys with a name; every other key is LCDSIM_KEY_OTHER with what it types in text. */
+typedef enum {
+    LCDSIM_KEY_OTHER,
+    LCDSIM_KEY_UP,
+    LCDSIM_KEY_DOWN,
+    LCDSIM_KEY_LEFT,
+    LCDSIM_KEY_RIGHT,
+    LCDSIM_KEY_ENTER, /* Return and the keypad's Enter */
+    LCDSIM_KEY_ESCAPE,
+    LCDSIM_KEY_BACKSPACE,
+    LCDSIM_KEY_TAB,
+    LCDSIM_KEY_SPACE
+} lcdsim_key;
+
+typedef enum {
+    LCDSIM_BUTTON_NONE,
+    LCDSIM_BUTTON_LEFT,
+    LCDSIM_BUTTON_RIGHT,
+    LCDSIM_BUTTON_MIDDLE
+} lcdsim_button;
+
+typedef struct lcdsim_event {
+    lcdsim_event_type type;
+    /* Keys. */
+    lcdsim_key key;
+    char text[16]; /* what the key types, UTF-8, zero-terminated; "" for keys that type
+                      nothing, control characters (Enter, Tab, ...) never appear */
+    /* Mouse: the cell under the pointer (may lie outside the matrix while a
+     * button is held and the pointer leaves the panel), and the button that
+     * went down or up (LCDSIM_BUTTON_NONE for moves). */
+    int x, y;
+    lcdsim_button button;
+    int reserved[8]; /* zero; room for what later versions report */
+} lcdsim_event;
+
+/* Opens a window showing the panel in look's look and scale (look may be
+ * NULL), titled title (UTF-8; NULL gives "LCD Simulator"). Qt is started
+ * on first use when the program has no Qt application of its own; a
+ * program that has one keeps it, and the window joins it. When the
+ * environment variable LCDSIM_DUMP names a file, no window opens: each
+ * present writes the panel there as PNG instead. NULL on error
+ * (LCDSIM_ENODISPLAY when there is neither a display nor LCDSIM_DUMP). The
+ * panel must outlive the window. */
+LCDSIM_API lcdsim_window *lcdsim_window_open(lcdsim_panel *p, const char *title,
+                                             const lcdsim_save_options *look);
+/* Shows the panel as it is now and handles pending window events (queueing
+ * their lcdsim_events); a panel that changed size resizes the window. */
+LCDSIM_API int lcdsim_window_present(lcdsim_window *w);
+/* Waits for the next event: 1 with *ev filled, 0 when timeout_ms passed
+ * first (0 only polls, -1 waits for ever), < 0 on error. Under LCDSIM_DUMP
+ * it gives a close event at once. */
+LCDSIM_API int lcdsim_window_wait(lcdsim_window *w, lcdsim_event *ev, int timeout_ms);
+/* Closes the window; NULL is allowed. */
+LCDSIM_API void lcdsim_window_close(lcdsim_window *w);
+
+#ifdef __cplusplus
+}
+#endif
+
+#endif /* LCDSIM_LCDSIM_H */

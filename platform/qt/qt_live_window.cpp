@@ -1,0 +1,233 @@
+// The live window over Qt: a top-level widget that shows a copy of the
+// caller's picture and queues what the keyboard and the mouse do.
+#include <QApplication>
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <cerrno>
+#include <deque>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+#include "platform/qt/live_window.h"
+#include "platform/qt/qt_backend.h"
+
+namespace plat::qt {
+
+namespace {
+
+bool OnProcessMainThread() { return syscall(SYS_gettid) == getpid(); }
+
+// The process's widget application, started here when there is none.
+QApplication* WidgetApplication(LiveOpenResult& result) {
+    if (QCoreApplication* existing = QCoreApplication::instance()) {
+        auto* app = qobject_cast<QApplication*>(existing);
+        if (app == nullptr) {
+            result = LiveOpenResult::NoWidgets;
+            return nullptr;
+        }
+        if (QThread::currentThread() != app->thread()) {
+            result = LiveOpenResult::WrongThread;
+            return nullptr;
+        }
+        return app;
+    }
+    if (!OnProcessMainThread()) {
+        result = LiveOpenResult::WrongThread;
+        return nullptr;
+    }
+    if (!DisplayAvailable()) {
+        result = LiveOpenResult::NoDisplay;
+        return nullptr;
+    }
+    // Qt keeps argc and argv for its whole life, and it cannot be started a
+    // second time in one process, so the application lives until the end.
+    static int argc = 1;
+    static char* argv[] = {program_invocation_short_name, nullptr};
+    return new QApplication(argc, argv);
+}
+
+LiveEvent::Key KeyOf(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Up: return LiveEvent::Key::Up;
+    case Qt::Key_Down: return LiveEvent::Key::Down;
+    case Qt::Key_Left: return LiveEvent::Key::Left;
+    case Qt::Key_Right: return LiveEvent::Key::Right;
+    case Qt::Key_Return:
+    case Qt::Key_Enter: return LiveEvent::Key::Enter;
+    case Qt::Key_Escape: return LiveEvent::Key::Escape;
+    case Qt::Key_Backspace: return LiveEvent::Key::Backspace;
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab: return LiveEvent::Key::Tab;
+    case Qt::Key_Space: return LiveEvent::Key::Space;
+    default: return LiveEvent::Key::Other;
+    }
+}
+
+LiveEvent::Button ButtonOf(Qt::MouseButton button) {
+    switch (button) {
+    case Qt::LeftButton: return LiveEvent::Button::Left;
+    case Qt::RightButton: return LiveEvent::Button::Right;
+    case Qt::MiddleButton: return LiveEvent::Button::Middle;
+    default: return LiveEvent::Button::None;
+    }
+}
+
+// What a key types, without the control characters of Enter, Tab and the like.
+std::string PrintableText(const QString& text) {
+    QString kept;
+    for (const QChar c : text)
+        if (c.unicode() >= 0x20 && c.unicode() != 0x7F) kept += c;
+    const QByteArray utf8 = kept.toUtf8();
+    return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
+}
+
+class LiveWidget : public QWidget {
+public:
+    LiveWidget() {
+        setAttribute(Qt::WA_OpaquePaintEvent);
+        setAttribute(Qt::WA_NoSystemBackground);
+        setFocusPolicy(Qt::StrongFocus);
+        setMouseTracking(true);
+    }
+
+    void SetPicture(const PixelBuffer& pixels) {
+        const int w = pixels.Width(), h = pixels.Height();
+        QImage image(w, h, QImage::Format_RGB32);
+        for (int y = 0; y < h; ++y) {
+            const Colour* from = pixels.Row(y);
+            auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+            for (int x = 0; x < w; ++x) to[x] = qRgb(RedOf(from[x]), GreenOf(from[x]), BlueOf(from[x]));
+        }
+        m_image = std::move(image);
+        if (size() != m_image.size()) setFixedSize(m_image.size());
+        update();
+    }
+
+    bool Pop(LiveEvent& event) {
+        if (m_events.empty()) return false;
+        event = std::move(m_events.front());
+        m_events.pop_front();
+        return true;
+    }
+
+    // The loop a Next() call runs while waiting, which any event ends.
+    void SetWaiting(QEventLoop* loop) { m_waiting = loop; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override {
+        QPainter painter(this);
+        painter.drawImage(event->rect().topLeft(), m_image, event->rect());
+        const QRegion rest = QRegion(event->rect()) - QRegion(m_image.rect());
+        for (const QRect& r : rest) painter.fillRect(r, Qt::black);
+    }
+
+    void keyPressEvent(QKeyEvent* e) override { PushKey(LiveEvent::Kind::KeyDown, e); }
+    void keyReleaseEvent(QKeyEvent* e) override {
+        if (!e->isAutoRepeat()) PushKey(LiveEvent::Kind::KeyUp, e);
+    }
+    void mousePressEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseDown, e, e->button()); }
+    void mouseReleaseEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseUp, e, e->button()); }
+    void mouseDoubleClickEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseDown, e, e->button()); }
+    void mouseMoveEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseMove, e, Qt::NoButton); }
+    // The program decides: the window stays until it is closed through the API.
+    void closeEvent(QCloseEvent* e) override {
+        e->ignore();
+        LiveEvent event;
+        event.kind = LiveEvent::Kind::Close;
+        Push(std::move(event));
+    }
+    // Tab and Backtab are keys of the program, not focus moves.
+    bool focusNextPrevChild(bool) override { return false; }
+
+private:
+    void PushKey(LiveEvent::Kind kind, QKeyEvent* e) {
+        LiveEvent event;
+        event.kind = kind;
+        event.key = KeyOf(e->key());
+        event.text = PrintableText(e->text());
+        Push(std::move(event));
+    }
+
+    void PushMouse(LiveEvent::Kind kind, QMouseEvent* e, Qt::MouseButton button) {
+        LiveEvent event;
+        event.kind = kind;
+        const QPoint at = e->position().toPoint();
+        event.x = at.x();
+        event.y = at.y();
+        event.button = ButtonOf(button);
+        Push(std::move(event));
+    }
+
+    void Push(LiveEvent event) {
+        m_events.push_back(std::move(event));
+        if (m_waiting != nullptr) m_waiting->quit();
+    }
+
+    QImage m_image;
+    std::deque<LiveEvent> m_events;
+    QEventLoop* m_waiting = nullptr;
+};
+
+class QtLiveWindow : public LiveWindow {
+public:
+    explicit QtLiveWindow(const std::string& title) : m_widget(new LiveWidget) {
+        m_widget->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
+    }
+    ~QtLiveWindow() override { delete m_widget.data(); }
+
+    void Show(const PixelBuffer& pixels) override {
+        if (m_widget.isNull()) return;
+        m_widget->SetPicture(pixels);
+        if (!m_widget->isVisible()) {
+            m_widget->show();
+            m_widget->activateWindow();
+        }
+        QCoreApplication::processEvents();
+    }
+
+    bool Next(LiveEvent& event, int timeoutMs) override {
+        // A widget the host application deleted can only be closed.
+        if (m_widget.isNull()) {
+            event = LiveEvent{};
+            return true;
+        }
+        if (m_widget->Pop(event)) return true;
+        QCoreApplication::processEvents();
+        if (m_widget.isNull()) return Next(event, 0);
+        if (m_widget->Pop(event)) return true;
+        if (timeoutMs == 0) return false;
+        QEventLoop loop;
+        QTimer timer;
+        timer.setSingleShot(true);
+        QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+        if (timeoutMs > 0) timer.start(timeoutMs);
+        m_widget->SetWaiting(&loop);
+        QObject::connect(m_widget.data(), &QObject::destroyed, &loop, &QEventLoop::quit);
+        loop.exec();
+        if (m_widget.isNull()) return Next(event, 0);
+        m_widget->SetWaiting(nullptr);
+        return m_widget->Pop(event);
+    }
+
+private:
+    QPointer<LiveWidget> m_widget;
+};
+
+}  // namespace
+
+std::unique_ptr<LiveWindow> OpenLiveWindow(const std::string& title, LiveOpenResult& result) {
+    if (WidgetApplication(result) == nullptr) return nullptr;
+    result = LiveOpenResult::Opened;
+    return std::make_unique<QtLiveWindow>(title);
+}
+
+}  // namespace plat::qt

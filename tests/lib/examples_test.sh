@@ -1,0 +1,71 @@
+#!/bin/sh
+# The library as its users get it: a fresh install into a scratch prefix,
+# then every example built against it through find_package (shared and
+# static) and through pkg-config, run under LCDSIM_DUMP, and its dumped
+# frame compared byte for byte with lcdsim-render's picture of the
+# example's script.
+#
+# usage: examples_test.sh BUILD_DIR SOURCE_DIR LCDSIM_RENDER WORK_DIR
+set -eu
+build=$1 src=$2 render=$3 work=$4
+rm -rf "$work"
+mkdir -p "$work"
+prefix=$work/prefix
+log=$work/log
+
+fail() { echo "examples_test: $*" >&2; [ -f "$log" ] && tail -40 "$log" >&2; exit 1; }
+
+cmake --install "$build" --prefix "$prefix" >"$log" 2>&1 || fail "cmake --install failed"
+pc=$(find "$prefix" -name lcdsim.pc | head -1)
+[ -n "$pc" ] || fail "no lcdsim.pc installed"
+pcdir=$(dirname "$pc")
+libdir=$(dirname "$pcdir")
+[ -f "$prefix/include/lcdsim/lcdsim.h" ] || fail "no header installed"
+[ -f "$libdir/liblcdsim.a" ] || fail "no static library installed"
+[ -f "$libdir/cmake/lcdsim/lcdsimConfig.cmake" ] || fail "no CMake package installed"
+soname=$(readelf -d "$libdir/liblcdsim.so" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
+[ "$soname" = liblcdsim.so.1 ] || fail "SONAME is '$soname', expected liblcdsim.so.1"
+[ -f "$libdir/liblcdsim.so.1.0.0" ] || fail "no liblcdsim.so.1.0.0"
+others=$(nm -D --defined-only "$libdir/liblcdsim.so" | awk '{print $3}' | grep -v -e '^lcdsim_' -e '^LCDSIM_' || true)
+[ -z "$others" ] || fail "the shared library exports more than lcdsim_*: $(echo "$others" | head -5)"
+version=$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion lcdsim)
+[ "$version" = 1.0.0 ] || fail "lcdsim.pc says version $version"
+case "$(cat "$pc")" in *"prefix=$prefix"*) ;; *) fail "lcdsim.pc does not name the prefix $prefix" ;; esac
+
+# The reference frames.
+"$render" "$src/examples/settings_menu/settings_menu.lcd" --look stn-yellow-green --scale 2 \
+  --png "$work/settings_menu.png" || fail "lcdsim-render settings_menu.lcd"
+"$render" --unicode "$src/examples/hello_cpp/hello.lcd" --look oled-blue --png "$work/hello.png" \
+  || fail "lcdsim-render hello.lcd"
+
+# Runs DIR/NAME under LCDSIM_DUMP with no display and compares its frame.
+check() {
+  dir=$1 name=$2
+  dump=$dir/$name.dump.png
+  env -u DISPLAY -u WAYLAND_DISPLAY LCDSIM_DUMP="$dump" "$dir/$name" >"$log" 2>&1 \
+    || fail "$dir/$name failed"
+  cmp -s "$work/$name.png" "$dump" || fail "$dir/$name: its frame differs from lcdsim-render's ($dump)"
+}
+
+for kind in shared static; do
+  static=OFF
+  [ $kind = static ] && static=ON
+  cmake -S "$src/examples" -B "$work/cmake-$kind" -DCMAKE_PREFIX_PATH="$prefix" -DLCDSIM_STATIC=$static \
+    -DCMAKE_BUILD_TYPE=Release >"$log" 2>&1 || fail "configuring the examples ($kind) failed"
+  cmake --build "$work/cmake-$kind" >"$log" 2>&1 || fail "building the examples ($kind) failed"
+  check "$work/cmake-$kind" settings_menu
+  check "$work/cmake-$kind" hello
+done
+# A statically linked example needs no liblcdsim.so.
+if readelf -d "$work/cmake-static/settings_menu" | grep -q 'liblcdsim'; then
+  fail "the static example still needs liblcdsim.so"
+fi
+
+mkdir -p "$work/pkg-config"
+PKG_CONFIG_PATH=$pcdir make -C "$src/examples" OUT="$work/pkg-config" >"$log" 2>&1 \
+  || fail "building the examples through pkg-config failed"
+LD_LIBRARY_PATH=$libdir
+export LD_LIBRARY_PATH
+check "$work/pkg-config" settings_menu
+check "$work/pkg-config" hello
+echo "examples: installed, built three ways, frames match lcdsim-render"

@@ -245,8 +245,8 @@ TEST_F(RenderTargets, SmallSlipsGetClearAnswers) {
         std::vector<std::string> args;
         std::string message;
     } usage[] = {
-        {{"--ex", "x", "s.lcd"}, "ambiguous option --ex (could be --export, --explain, --explain-png)"},
-        {{"--explain-p=x", "--sc", "2", "--exp", "s.lcd"}, "ambiguous option --exp (could be --export, --explain, --explain-png)"},
+        {{"--ex", "x", "s.lcd"}, "ambiguous option --ex (could be --export, --explain, --explain-png, --expect)"},
+        {{"--explain-p=x", "--sc", "2", "--exp", "s.lcd"}, "ambiguous option --exp (could be --export, --explain, --explain-png, --expect)"},
         {{"--export", "pages", "--png", "s.lcd"},
          "expected a FILE after --export pages, got \"--png\", which looks like an option; to name a file that "
          "begins with '-', write ./--png"},

@@ -11,9 +11,10 @@ PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, Colour fill) {
 void PixelBuffer::Resize(std::int32_t width, std::int32_t height, Colour fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    // Zeroing is a plain memory clear; any other fill is written pixel by pixel.
-    std::vector<Colour> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    if (fill != 0) std::fill(pixels.begin(), pixels.end(), fill);
+    // Zeroing is a plain memory clear; any other fill is written pixel by
+    // pixel, in the one pass.
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<Colour> pixels = fill == 0 ? std::vector<Colour>(count) : std::vector<Colour>(count, fill);
     const std::int32_t keepW = std::min(width, m_width);
     const std::int32_t keepH = std::min(height, m_height);
     for (std::int32_t y = 0; y < keepH; ++y)

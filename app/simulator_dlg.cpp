@@ -27,6 +27,11 @@ PLAT_BEGIN_MESSAGE_TABLE(SimulatorDlg, plat::Dialog)
     plat::OnCommandEntry<IDC_CLEAR, &SimulatorDlg::OnClear>(),
     plat::OnCommandEntry<IDC_DRAW_LINE, &SimulatorDlg::OnDrawLine>(),
     plat::OnCommandEntry<IDC_DRAW_CIRCLE, &SimulatorDlg::OnDrawCircle>(),
+    plat::OnContextMenuEntry<&SimulatorDlg::OnContextMenu>(),
+    plat::OnDropFilesEntry<&SimulatorDlg::OnDropFiles>(),
+    plat::OnCommandEntry<ID_PANEL_SAVE_PNG, &SimulatorDlg::OnPanelSavePng>(),
+    plat::OnCommandEntry<ID_PANEL_COPY, &SimulatorDlg::OnPanelCopy>(),
+    plat::OnCommandEntry<ID_PANEL_RERUN_SCRIPT, &SimulatorDlg::OnPanelRerunScript>(),
 PLAT_END_MESSAGE_TABLE()
 
 SimulatorDlg::SimulatorDlg(plat::Window* parent) : plat::Dialog(IDD_MAIN_DIALOG, parent) {
@@ -73,6 +78,7 @@ bool SimulatorDlg::OnInitDialog() {
         ScreenToClient(&frame);
     }
     m_lcd.CreatePanel(frame, this, IDC_LCD);
+    m_tools.Attach();
 
     DrawDemoTexts(m_lcd);
     m_width = kStartWidth;
@@ -125,3 +131,17 @@ void SimulatorDlg::OnDrawCircle() {
     m_lcd.DrawCircle(m_circleX, m_circleY, m_circleR);
     m_lcd.Invalidate(true);
 }
+
+// Only the panel has a context menu; dropped files arrive from the panel
+// alone, the one window that accepts them.
+void SimulatorDlg::OnContextMenu(plat::Window* window, plat::Point point) {
+    if (window == &m_lcd) m_tools.ShowMenu(point);
+}
+
+void SimulatorDlg::OnDropFiles(const std::vector<std::string>& paths) {
+    if (!paths.empty()) m_tools.RunScript(paths.front());
+}
+
+void SimulatorDlg::OnPanelSavePng() { m_tools.Execute(ID_PANEL_SAVE_PNG); }
+void SimulatorDlg::OnPanelCopy() { m_tools.Execute(ID_PANEL_COPY); }
+void SimulatorDlg::OnPanelRerunScript() { m_tools.Execute(ID_PANEL_RERUN_SCRIPT); }

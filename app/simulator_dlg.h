@@ -8,7 +8,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "app/panel_tools.h"
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/dialog.h"
 #include "platform/module.h"
@@ -19,6 +21,7 @@ public:
     ~SimulatorDlg() override;
 
     const LcdWnd& Panel() const { return m_lcd; }
+    const PanelTools& Tools() const { return m_tools; }
 
 protected:
     void DoDataExchange(plat::DataExchange& dx) override;
@@ -31,6 +34,13 @@ private:
     void OnClear();
     void OnDrawLine();
     void OnDrawCircle();
+    // The panel's context menu, dropped scripts and the menu's accelerators
+    // (panel_tools.h does the work).
+    void OnContextMenu(plat::Window* window, plat::Point point);
+    void OnDropFiles(const std::vector<std::string>& paths);
+    void OnPanelSavePng();
+    void OnPanelCopy();
+    void OnPanelRerunScript();
 
     // The tests look at the members as a failed read leaves them.
     friend struct SimulatorDlgAccess;
@@ -50,6 +60,7 @@ private:
     std::int32_t m_circleR = 0;
     plat::IconHandle m_hIcon;
     LcdWnd m_lcd;
+    PanelTools m_tools{m_lcd, *this};
 
     PLAT_DECLARE_MESSAGE_TABLE()
 };

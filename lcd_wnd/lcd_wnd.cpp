@@ -44,6 +44,11 @@ CellSpan CellsMeeting(std::int32_t lo, std::int32_t hi, std::int32_t pitch, std:
 PLAT_BEGIN_MESSAGE_TABLE(LcdWnd, plat::Window)
     plat::OnPaintEntry<&LcdWnd::OnPaint>(),
     plat::OnEraseBackgroundEntry<&LcdWnd::OnEraseBkgnd>(),
+    plat::OnLButtonDownEntry<&LcdWnd::OnLButtonDown>(),
+    plat::OnLButtonUpEntry<&LcdWnd::OnLButtonUp>(),
+    plat::OnRButtonDownEntry<&LcdWnd::OnRButtonDown>(),
+    plat::OnRButtonUpEntry<&LcdWnd::OnRButtonUp>(),
+    plat::OnMouseMoveEntry<&LcdWnd::OnMouseMove>(),
 PLAT_END_MESSAGE_TABLE()
 
 LcdWnd::LcdWnd() {

@@ -94,6 +94,19 @@ public:
     void OnPaint();
     bool OnEraseBkgnd(plat::DrawContext* surface);
 
+    // Drawing by hand (lcd_mouse.cpp). A left click toggles the cell under
+    // the pointer; a left drag lights every cell the pointer crosses and a
+    // right drag darkens them, fast moves joined by the line walk; a right
+    // click without a drag asks for the context menu. While the pointer is
+    // over the matrix a tooltip names its cell, "(x, y)".
+    void OnLButtonDown(unsigned flags, plat::Point point);
+    void OnLButtonUp(unsigned flags, plat::Point point);
+    void OnRButtonDown(unsigned flags, plat::Point point);
+    void OnRButtonUp(unsigned flags, plat::Point point);
+    void OnMouseMove(unsigned flags, plat::Point point);
+    // The cell whose square holds client pixel `point`, in the matrix or not.
+    plat::Point CellFromPoint(plat::Point point) const;
+
     PLAT_DECLARE_MESSAGE_TABLE()
 
 private:
@@ -120,6 +133,12 @@ private:
     void DrawGrid(plat::DrawContext* surface);
     void DrawDot(plat::DrawContext* surface, std::int32_t x, std::int32_t y);
 
+    // A button held on the panel: pressed and still on its first cell, or
+    // dragged off it.
+    enum class Stroke { None, LeftPressed, Lighting, RightPressed, Darkening };
+    void FollowStroke(plat::Point cell);
+    void ShowCellTip(plat::Point point);
+
     std::int32_t m_rows = 0;
     std::int32_t m_cols = 0;
     std::int32_t m_dotSize = 1;
@@ -127,4 +146,7 @@ private:
     plat::Pen m_gridPen;
     plat::Brush m_dotBrush;
     plat::Brush m_backBrush;
+    Stroke m_stroke = Stroke::None;
+    plat::Point m_strokeCell;  // where the stroke was at the last message
+    bool m_tipShown = false;
 };

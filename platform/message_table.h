@@ -18,7 +18,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <string>
 #include <type_traits>
+#include <vector>
+
+#include "platform/geometry.h"
 
 namespace plat {
 
@@ -30,7 +34,31 @@ enum class MessageId {
     EraseBackground,  // context; the handler returns nonzero when it erased
     Size,             // sizeKind, cx, cy
     Command,          // controlId: a button click or a command identifier
+    // Mouse: flags (buttons held and modifier keys), point in client
+    // coordinates. While a button is held, the window that it went down in
+    // gets every move and the release, wherever the pointer is.
+    LButtonDown,
+    LButtonUp,
+    RButtonDown,
+    RButtonUp,
+    MouseMove,
+    // window, point in screen coordinates, or kContextMenuFromKeyboard for
+    // the Menu key. A window that does not handle it passes it to its parent.
+    ContextMenu,
+    // paths: files dropped on a window that accepts them. A window that does
+    // not handle it passes it to its parent.
+    DropFiles,
 };
+
+// Mouse flags: what is held while the message is made.
+inline constexpr unsigned kMouseLeft = 0x0001;
+inline constexpr unsigned kMouseRight = 0x0002;
+inline constexpr unsigned kMouseShift = 0x0004;
+inline constexpr unsigned kMouseControl = 0x0008;
+inline constexpr unsigned kMouseMiddle = 0x0010;
+
+// The point of a context menu asked for from the keyboard.
+inline constexpr Point kContextMenuFromKeyboard{-1, -1};
 
 // Kinds of size change.
 inline constexpr unsigned kSizeRestored = 0;
@@ -44,6 +72,10 @@ struct Message {
     unsigned sizeKind = 0;
     int cx = 0;
     int cy = 0;
+    unsigned flags = 0;
+    Point point = {};
+    Window* window = nullptr;
+    const std::vector<std::string>* paths = nullptr;
     std::intptr_t result = 0;
 };
 
@@ -125,6 +157,46 @@ constexpr MessageEntry OnCommandEntry() {
     using C = detail::ClassOf<Handler>;
     detail::CheckHandler<Handler, void()>();
     return {MessageId::Command, Id, [](Window& w, Message&) { (static_cast<C&>(w).*Handler)(); }};
+}
+
+namespace detail {
+template <MessageId Id, auto Handler>
+constexpr MessageEntry MouseEntry() {
+    using C = ClassOf<Handler>;
+    CheckHandler<Handler, void(unsigned, Point)>();
+    return {Id, 0, [](Window& w, Message& m) { (static_cast<C&>(w).*Handler)(m.flags, m.point); }};
+}
+}  // namespace detail
+
+// Mouse handlers take (flags, point in client coordinates).
+template <auto Handler>
+constexpr MessageEntry OnLButtonDownEntry() { return detail::MouseEntry<MessageId::LButtonDown, Handler>(); }
+template <auto Handler>
+constexpr MessageEntry OnLButtonUpEntry() { return detail::MouseEntry<MessageId::LButtonUp, Handler>(); }
+template <auto Handler>
+constexpr MessageEntry OnRButtonDownEntry() { return detail::MouseEntry<MessageId::RButtonDown, Handler>(); }
+template <auto Handler>
+constexpr MessageEntry OnRButtonUpEntry() { return detail::MouseEntry<MessageId::RButtonUp, Handler>(); }
+template <auto Handler>
+constexpr MessageEntry OnMouseMoveEntry() { return detail::MouseEntry<MessageId::MouseMove, Handler>(); }
+
+// (the window the menu is asked for in, the point in screen coordinates)
+template <auto Handler>
+constexpr MessageEntry OnContextMenuEntry() {
+    using C = detail::ClassOf<Handler>;
+    detail::CheckHandler<Handler, void(Window*, Point)>();
+    return {MessageId::ContextMenu, 0,
+            [](Window& w, Message& m) { (static_cast<C&>(w).*Handler)(m.window, m.point); }};
+}
+
+template <auto Handler>
+constexpr MessageEntry OnDropFilesEntry() {
+    using C = detail::ClassOf<Handler>;
+    detail::CheckHandler<Handler, void(const std::vector<std::string>&)>();
+    return {MessageId::DropFiles, 0, [](Window& w, Message& m) {
+                static const std::vector<std::string> kNone;
+                (static_cast<C&>(w).*Handler)(m.paths != nullptr ? *m.paths : kNone);
+            }};
 }
 
 }  // namespace plat

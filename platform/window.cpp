@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/application.h"
+#include "platform/shell.h"
 
 namespace plat {
 
@@ -95,6 +96,12 @@ void Window::ScreenToClient(Rect* rect) const {
     *rect = rect->Offset(-o.x, -o.y);
 }
 
+Point Window::ClientToScreen(Point point) const {
+    if (!m_native) return point;
+    const Point o = m_native->ClientOrigin();
+    return {point.x + o.x, point.y + o.y};
+}
+
 Rect Window::GetClientRect() const {
     if (!m_native) return {};
     const Size s = m_native->ClientSize();
@@ -154,8 +161,20 @@ void Window::DefaultHandling(Message& message) {
         }
         message.result = 1;
         break;
+    case MessageId::RButtonUp:
+        // As the window system does: a right click asks for a context menu.
+        HandleContextMenu(ClientToScreen(message.point));
+        break;
+    case MessageId::ContextMenu:
+    case MessageId::DropFiles:
+        if (m_parent != nullptr) m_parent->SendMessage(message);
+        break;
     case MessageId::Size:
     case MessageId::Command:
+    case MessageId::LButtonDown:
+    case MessageId::LButtonUp:
+    case MessageId::RButtonDown:
+    case MessageId::MouseMove:
         break;
     }
 }
@@ -181,6 +200,45 @@ void Window::HandleCommand(int id) {
     Message command{MessageId::Command};
     command.controlId = id;
     SendMessage(command);
+}
+
+void Window::HandleMouse(MessageId id, unsigned flags, Point point) {
+    Message mouse{id};
+    mouse.flags = flags;
+    mouse.point = point;
+    SendMessage(mouse);
+}
+
+void Window::HandleContextMenu(Point screenPoint) {
+    Message menu{MessageId::ContextMenu};
+    menu.window = this;
+    menu.point = screenPoint;
+    SendMessage(menu);
+}
+
+void Window::HandleDropFiles(const std::vector<std::string>& paths) {
+    Message drop{MessageId::DropFiles};
+    drop.window = this;
+    drop.paths = &paths;
+    SendMessage(drop);
+}
+
+void Window::SetFocus() {
+    if (ShellBackend* shell = CurrentShellBackend(); shell != nullptr && m_native) shell->SetFocus(*this);
+}
+
+void Window::DragAcceptFiles(bool accept) {
+    if (ShellBackend* shell = CurrentShellBackend(); shell != nullptr && m_native)
+        shell->DragAcceptFiles(*this, accept);
+}
+
+void Window::ShowTooltip(Point point, std::string_view utf8) {
+    if (ShellBackend* shell = CurrentShellBackend(); shell != nullptr && m_native)
+        shell->ShowTooltip(*this, point, utf8);
+}
+
+void Window::HideTooltip() {
+    if (ShellBackend* shell = CurrentShellBackend(); shell != nullptr && m_native) shell->HideTooltip(*this);
 }
 
 PaintContext::PaintContext(Window* window) : m_window(window) {

@@ -9,6 +9,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/draw_context.h"
@@ -81,6 +83,7 @@ public:
     Window* GetControl(int id) const;
     Rect GetWindowRect() const;
     void ScreenToClient(Rect* rect) const;
+    Point ClientToScreen(Point point) const;
     Rect GetClientRect() const;
     void MoveWindow(std::int32_t x, std::int32_t y, std::int32_t width, std::int32_t height,
                     bool repaint = true);
@@ -105,6 +108,20 @@ public:
     void DeliverPaint();
     void HandleResize(unsigned kind, std::int32_t cx, std::int32_t cy);
     void HandleCommand(int id);
+    // `id` is one of the mouse messages; `point` in client coordinates.
+    void HandleMouse(MessageId id, unsigned flags, Point point);
+    // `screenPoint` is kContextMenuFromKeyboard for the Menu key.
+    void HandleContextMenu(Point screenPoint);
+    void HandleDropFiles(const std::vector<std::string>& paths);
+
+    // Operations of the shell backend (platform/shell.h) on this window;
+    // each does nothing without a native window or a shell backend.
+    void SetFocus();
+    // Files dropped on the window arrive as a DropFiles message.
+    void DragAcceptFiles(bool accept = true);
+    // A tooltip near client point `point`; showing another text moves it.
+    void ShowTooltip(Point point, std::string_view utf8);
+    void HideTooltip();
 
     void SetBackgroundColour(Colour colour) { m_background = colour; }
     Colour BackgroundColour() const { return m_background; }

@@ -28,3 +28,16 @@
 
 // The panel's child window, made over IDC_LCD_FRAME at start-up.
 #define IDC_LCD 0x1234
+
+// Commands of the panel's context menu; the first three have accelerators
+// too (Ctrl+S, Ctrl+C, F5).
+#define ID_PANEL_SAVE_PNG 32771
+#define ID_PANEL_COPY 32772
+#define ID_PANEL_RERUN_SCRIPT 32773
+#define ID_PANEL_EXPORT 32774
+#define ID_PANEL_RUN_SCRIPT 32775
+#define ID_PANEL_WATCH_SCRIPT 32776
+// The picture's look: the first is the panel's own colours, then the module
+// looks in their order; and its scale, ID_PANEL_SCALE_FIRST + the factor.
+#define ID_PANEL_LOOK_FIRST 32800
+#define ID_PANEL_SCALE_FIRST 32832

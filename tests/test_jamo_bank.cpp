@@ -370,11 +370,42 @@ int TouchingCells(const std::uint8_t* a, const std::uint8_t* b) {
     return touching;
 }
 
+// The one contact the bank allows: above a final, the five-row initial leaves
+// ㅗ ㅛ ㅘ ㅙ ㅚ too little room for a free two-row stem, so the stem rises from
+// the bar to meet the initial, as in many 16x16 designs; a one-row stub would
+// mirror ㅜ's and leave 목/묵 told apart by one row. Every vowel cell that
+// touches the initial must then be the top of such a stem: in the first row
+// below the initial's set area, with the stem going on below it.
+bool StemMeetsInitial(int initial, int vowel) {
+    const int initialSet = initial / kInitialsPerSet;
+    const int vowelSet = (vowel - kFirstVowelGlyph) / kVowelsPerSet;
+    if (vowelSet < 2 || (initialSet != 6 && initialSet != 7)) return false;
+    constexpr int kStemTopRow = 6;  // the dark row under initial sets 6 and 7
+    const std::uint8_t* v = Glyph(vowel);
+    const std::uint8_t* i = Glyph(initial);
+    for (int row = 0; row < kGlyphRows; ++row) {
+        for (int column = 0; column < kJamoGlyphWidth; ++column) {
+            if (!Lit(v, row, column)) continue;
+            bool near = false;
+            for (int dr = -1; dr <= 1; ++dr)
+                for (int dc = -1; dc <= 1; ++dc) {
+                    const int r = row + dr;
+                    const int c = column + dc;
+                    near = near || (r >= 0 && r < kGlyphRows && c >= 0 && c < kJamoGlyphWidth && Lit(i, r, c));
+                }
+            if (near && (row != kStemTopRow || !Lit(v, row + 1, column))) return false;
+        }
+    }
+    return true;
+}
+
 TEST(JamoBank, ComponentsOfEveryCharacterKeepADarkCellBetweenThem) {
     std::vector<std::string> faults;
     ForEachComponentPair([&](const std::string& name, int first, int second) {
-        if (TouchingCells(Glyph(first), Glyph(second)) != 0)
-            faults.push_back(name + ": glyphs " + std::to_string(first) + " and " + std::to_string(second) + " touch");
+        if (TouchingCells(Glyph(first), Glyph(second)) == 0) return;
+        const bool initialAndVowel = first < kFirstVowelGlyph && second < kFirstFinalGlyph;
+        if (initialAndVowel && StemMeetsInitial(first, second)) return;
+        faults.push_back(name + ": glyphs " + std::to_string(first) + " and " + std::to_string(second) + " touch");
     });
     EXPECT_TRUE(faults.empty()) << Summary(faults);
 }

@@ -25,6 +25,9 @@ QWidget* MakeWidget(Control& control, QWidget* parent, const ControlTemplate& it
         label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
         label->setWordWrap(false);
         label->setText(text);
+        // A static takes no mouse input: the pointer reaches what lies
+        // under it, as the panel under its placeholder.
+        label->setAttribute(Qt::WA_TransparentForMouseEvents);
         return label;
     }
     case ControlClass::Edit: {

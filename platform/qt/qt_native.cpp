@@ -4,6 +4,7 @@
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
+#include "platform/qt/qt_shell.h"
 
 namespace plat::qt {
 
@@ -69,9 +70,12 @@ std::unique_ptr<NativeWindow> WindowBackendImpl::CreateChild(Window& window, Win
 struct Backend::Parts {
     WindowBackendImpl windows;
     DialogBackendImpl dialogs;
+    ShellBackendImpl shell;
     WindowBackend* previousWindows = nullptr;
     DialogBackend* previousDialogs = nullptr;
+    ShellBackend* previousShell = nullptr;
     MessageBoxPresenter previousPresenter;
+    FileDialogPresenter previousFileDialogs;
 };
 
 Backend::Backend() : m_parts(std::make_unique<Parts>()) {
@@ -80,12 +84,17 @@ Backend::Backend() : m_parts(std::make_unique<Parts>()) {
     SetBackend(&m_parts->windows);
     SetDialogBackend(&m_parts->dialogs);
     m_parts->previousPresenter = SetMessageBoxPresenter(PresentMessageBox);
+    m_parts->previousShell = CurrentShellBackend();
+    SetShellBackend(&m_parts->shell);
+    m_parts->previousFileDialogs = SetFileDialogPresenter(PresentFileDialog);
 }
 
 Backend::~Backend() {
     SetBackend(m_parts->previousWindows);
     SetDialogBackend(m_parts->previousDialogs);
     SetMessageBoxPresenter(std::move(m_parts->previousPresenter));
+    SetShellBackend(m_parts->previousShell);
+    SetFileDialogPresenter(std::move(m_parts->previousFileDialogs));
 }
 
 }  // namespace plat::qt

@@ -2,6 +2,9 @@
 // pixels (Window::Screen()) and nothing else, so painting never flickers:
 // Qt erases nothing under it, and every paint copies the window's finished
 // picture.
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QResizeEvent>
@@ -56,6 +59,27 @@ void DrawSunkenFrame(QPainter& painter, const QRect& r) {
     painter.drawLine(rr - 1, t + 1, rr - 1, b - 1);
 }
 
+unsigned MouseFlags(const QMouseEvent* event) {
+    unsigned flags = 0;
+    const Qt::MouseButtons held = event->buttons();
+    if ((held & Qt::LeftButton) != 0) flags |= kMouseLeft;
+    if ((held & Qt::RightButton) != 0) flags |= kMouseRight;
+    if ((held & Qt::MiddleButton) != 0) flags |= kMouseMiddle;
+    if ((event->modifiers() & Qt::ShiftModifier) != 0) flags |= kMouseShift;
+    if ((event->modifiers() & Qt::ControlModifier) != 0) flags |= kMouseControl;
+    return flags;
+}
+
+// The message of a press or release of `button`; Paint for buttons that
+// have none.
+MessageId ButtonMessage(Qt::MouseButton button, bool down) {
+    switch (button) {
+    case Qt::LeftButton: return down ? MessageId::LButtonDown : MessageId::LButtonUp;
+    case Qt::RightButton: return down ? MessageId::RButtonDown : MessageId::RButtonUp;
+    default: return MessageId::Paint;
+    }
+}
+
 class RasterWidget : public QWidget {
 public:
     RasterWidget(QWidget* parent, Window& window, int border)
@@ -64,6 +88,8 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setAutoFillBackground(false);
         setFocusPolicy(Qt::NoFocus);
+        // Moves arrive with no button held too, for hovering.
+        setMouseTracking(true);
     }
 
     int Border() const { return m_border; }
@@ -89,6 +115,29 @@ protected:
         for (const QRect& r : rest) painter.fillRect(r, ToQColor(m_window.BackgroundColour()));
     }
 
+    void mousePressEvent(QMouseEvent* event) override { Button(event, true); }
+    // The second press of a double click is a press like any other.
+    void mouseDoubleClickEvent(QMouseEvent* event) override { Button(event, true); }
+    void mouseReleaseEvent(QMouseEvent* event) override { Button(event, false); }
+    void mouseMoveEvent(QMouseEvent* event) override {
+        m_window.HandleMouse(MessageId::MouseMove, MouseFlags(event), ClientPoint(event));
+    }
+
+    // A right click becomes a context menu on its release, through the
+    // window's messages; only the keyboard's requests are taken from Qt.
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        event->accept();
+        if (event->reason() == QContextMenuEvent::Keyboard) m_window.HandleContextMenu(kContextMenuFromKeyboard);
+    }
+    void keyPressEvent(QKeyEvent* event) override {
+        if (event->key() == Qt::Key_Menu) {
+            event->accept();
+            m_window.HandleContextMenu(kContextMenuFromKeyboard);
+            return;
+        }
+        QWidget::keyPressEvent(event);
+    }
+
     void resizeEvent(QResizeEvent*) override {
         const QSize c = ClientSize();
         const PixelBuffer& screen = m_window.Screen();
@@ -97,6 +146,20 @@ protected:
     }
 
 private:
+    Point ClientPoint(const QMouseEvent* event) const {
+        const QPoint p = event->position().toPoint();
+        return {p.x() - m_border, p.y() - m_border};
+    }
+    void Button(QMouseEvent* event, bool down) {
+        const MessageId id = ButtonMessage(event->button(), down);
+        if (id == MessageId::Paint) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        m_window.HandleMouse(id, MouseFlags(event), ClientPoint(event));
+    }
+
     Window& m_window;
     int m_border;
 };

@@ -58,6 +58,30 @@ inline PanelState StateOf(const LcdWnd& lcd) {
     return s;
 }
 
+// Passes when the two states are equal; otherwise says how the geometry
+// differs, or how many cells differ and which is the first, row by row.
+inline ::testing::AssertionResult SamePanel(const PanelState& actual, const PanelState& expected) {
+    const auto geometry = [](const PanelState& s) {
+        return std::to_string(s.cols) + " by " + std::to_string(s.rows) + " cells at pitch " +
+               std::to_string(s.dotSize);
+    };
+    if (actual.rows != expected.rows || actual.cols != expected.cols || actual.dotSize != expected.dotSize ||
+        actual.cells.size() != expected.cells.size())
+        return ::testing::AssertionFailure() << "the panel is " << geometry(actual) << ", expected " << geometry(expected);
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < actual.cells.size(); ++i) {
+        if (actual.cells[i] == expected.cells[i]) continue;
+        if (differing++ == 0) first = i;
+    }
+    if (differing == 0) return ::testing::AssertionSuccess();
+    const auto cols = static_cast<std::size_t>(actual.cols);
+    const auto name = [](Cell c) { return c == 0 ? "dark" : c == 1 ? "lit" : "neither dark nor lit"; };
+    return ::testing::AssertionFailure()
+           << differing << " cell" << (differing == 1 ? "" : "s") << " differ; the first, (" << first % cols << ", "
+           << first / cols << "), is " << name(actual.cells[first]) << ", expected " << name(expected.cells[first]);
+}
+
 inline int LitCount(const PanelState& s) {
     int n = 0;
     for (Cell c : s.cells) n += c == 1;

@@ -84,7 +84,7 @@ TEST_F(SimulatorCommands, DrawLineAndCircleAddToWhatIsThere) {
     DrawStartUp(expected);
     expected.DrawLine(10, 100, 200, 120);
     expected.DrawCircle(180, 60, 25);
-    EXPECT_TRUE(StateOf(Panel()) == StateOf(expected));
+    EXPECT_TRUE(SamePanel(StateOf(Panel()), StateOf(expected)));
 }
 
 TEST_F(SimulatorCommands, EveryCommandButInputRepaintsTheWholePanelOnce) {
@@ -121,42 +121,68 @@ TEST_F(SimulatorCommands, NegativeAndHugeCoordinatesDrawWhatFallsInside) {
     expected.ClearAll();
     expected.DrawLine(-100000, 5, 100000, 5);
     expected.DrawCircle(-2000000000, 0, 2147483647);
-    EXPECT_TRUE(StateOf(Panel()) == StateOf(expected));
+    EXPECT_TRUE(SamePanel(StateOf(Panel()), StateOf(expected)));
     for (int x = 0; x < 256; ++x) ASSERT_EQ(Panel().CellAt(x, 5), 1) << x;
 }
 
-TEST_F(SimulatorCommands, DrawLineAfterAFailedReadUsesTheMembersAsTheyStand) {
-    Type(IDC_LINE_X1, "10");
-    Type(IDC_LINE_Y1, "50");
-    Type(IDC_LINE_X2, "60");
-    Type(IDC_LINE_Y2, "x");
-    PressAndPaint(IDC_DRAW_LINE);
+// A command whose read fails at a field still runs, with the members as the
+// read left them: the fields before the bad one taken, the rest as they
+// were.
+struct FailedReadCase {
+    const char* name;
+    // A command run first with the fields as typed (0 for none).
+    std::vector<std::pair<int, const char*>> firstTyped;
+    int firstCommand;
+    // Then these fields are typed and the command pressed; its read fails
+    // at `badField`.
+    std::vector<std::pair<int, const char*>> typed;
+    int command;
+    int badField;
+    // What the panel then shows, drawn on the panel as start-up left it.
+    void (*expected)(LcdWnd&);
+};
+
+const FailedReadCase kFailedReads[] = {
+    {"DrawLine", {}, 0,
+     {{IDC_LINE_X1, "10"}, {IDC_LINE_Y1, "50"}, {IDC_LINE_X2, "60"}, {IDC_LINE_Y2, "x"}}, IDC_DRAW_LINE,
+     IDC_LINE_Y2,
+     [](LcdWnd& lcd) { lcd.DrawLine(10, 50, 60, 0); }},  // the end row kept its start-up 0
+    {"DrawCircle", {{IDC_CIRCLE_X, "50"}, {IDC_CIRCLE_Y, "60"}, {IDC_CIRCLE_R, "20"}}, IDC_DRAW_CIRCLE,
+     {{IDC_CIRCLE_X, "100"}, {IDC_CIRCLE_Y, "abc"}, {IDC_CIRCLE_R, "5"}}, IDC_DRAW_CIRCLE, IDC_CIRCLE_Y,
+     [](LcdWnd& lcd) {
+         lcd.DrawCircle(50, 60, 20);
+         lcd.DrawCircle(100, 60, 20);  // new column; row and radius as before
+     }},
+    {"Input", {}, IDC_CLEAR,
+     {{IDC_TEXT_X, "5"}, {IDC_TEXT_Y, "5"}, {IDC_TEXT, "Z"}, {IDC_CIRCLE_R, ""}}, IDC_INPUT, IDC_CIRCLE_R,
+     [](LcdWnd& lcd) {
+         lcd.ClearAll();
+         lcd.DrawString(5, 5, "Z");
+     }},
+};
+
+void PrintTo(const FailedReadCase& c, std::ostream* os) { *os << c.name; }
+
+class SimulatorCommandAfterAFailedRead : public SimulatorCommands,
+                                         public ::testing::WithParamInterface<FailedReadCase> {};
+
+TEST_P(SimulatorCommandAfterAFailedRead, UsesTheMembersAsTheyStand) {
+    const FailedReadCase& c = GetParam();
+    for (const auto& [id, text] : c.firstTyped) Type(id, text);
+    if (c.firstCommand != 0) PressAndPaint(c.firstCommand);
+    for (const auto& [id, text] : c.typed) Type(id, text);
+    PressAndPaint(c.command);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(FocusedId(), IDC_LINE_Y2);
+    EXPECT_EQ(FocusedId(), c.badField);
 
     LcdWnd expected;
     DrawStartUp(expected);
-    expected.DrawLine(10, 50, 60, 0);  // the end row kept its start-up 0
-    EXPECT_TRUE(StateOf(Panel()) == StateOf(expected));
+    c.expected(expected);
+    EXPECT_TRUE(SamePanel(StateOf(Panel()), StateOf(expected)));
 }
 
-TEST_F(SimulatorCommands, DrawCircleAfterAFailedReadUsesTheMembersAsTheyStand) {
-    Type(IDC_CIRCLE_X, "50");
-    Type(IDC_CIRCLE_Y, "60");
-    Type(IDC_CIRCLE_R, "20");
-    PressAndPaint(IDC_DRAW_CIRCLE);
-    Type(IDC_CIRCLE_X, "100");
-    Type(IDC_CIRCLE_Y, "abc");
-    Type(IDC_CIRCLE_R, "5");
-    PressAndPaint(IDC_DRAW_CIRCLE);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-
-    LcdWnd expected;
-    DrawStartUp(expected);
-    expected.DrawCircle(50, 60, 20);
-    expected.DrawCircle(100, 60, 20);  // new column; row and radius as before
-    EXPECT_TRUE(StateOf(Panel()) == StateOf(expected));
-}
+INSTANTIATE_TEST_SUITE_P(Commands, SimulatorCommandAfterAFailedRead, ::testing::ValuesIn(kFailedReads),
+                         [](const ::testing::TestParamInfo<FailedReadCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SimulatorCommands, InputDrawsTheTypedTextInCp949AtItsCell) {
     Type(IDC_TEXT_X, "3");
@@ -170,7 +196,7 @@ TEST_F(SimulatorCommands, InputDrawsTheTypedTextInCp949AtItsCell) {
     LcdWnd expected;
     DrawStartUp(expected);
     expected.DrawString(3, 70, "\xB0\xA1" "A" "\xB1\xEE");
-    EXPECT_TRUE(StateOf(Panel()) == StateOf(expected));
+    EXPECT_TRUE(SamePanel(StateOf(Panel()), StateOf(expected)));
     EXPECT_EQ(Text(IDC_TEXT), "가A까") << "the field is not written back";
 }
 
@@ -190,7 +216,7 @@ TEST_F(SimulatorCommands, InputRequestsOnlyTheSquaresOfChangedCells) {
 TEST_F(SimulatorCommands, InputWithAnEmptyTextChangesNothingAndPaintsNothing) {
     const PanelState before = StateOf(Panel());
     EXPECT_EQ(PressAndPaint(IDC_INPUT), 0);
-    EXPECT_TRUE(StateOf(Panel()) == before);
+    EXPECT_TRUE(SamePanel(StateOf(Panel()), before));
 }
 
 TEST_F(SimulatorCommands, InputOutsideTheMatrixButInsideTheRangesChangesNothing) {
@@ -210,7 +236,7 @@ TEST_F(SimulatorCommands, InputTwiceAtTheSamePlaceRepaintsOnlyTheFirstTime) {
     Press(IDC_INPUT);
     EXPECT_TRUE(Panel().PendingUpdate().IsEmpty());
     EXPECT_EQ(PressAndPaint(IDC_INPUT), 0);
-    EXPECT_TRUE(StateOf(Panel()) == once);
+    EXPECT_TRUE(SamePanel(StateOf(Panel()), once));
 }
 
 TEST_F(SimulatorCommands, InputPastTheRightEdgeStopsThereAndNeverWraps) {
@@ -222,7 +248,7 @@ TEST_F(SimulatorCommands, InputPastTheRightEdgeStopsThereAndNeverWraps) {
     expected.SetMatrix(64, 128, 4);
     expected.DrawString(120, 0, "HHHH");
     const PanelState shown = StateOf(Panel());
-    EXPECT_TRUE(shown == StateOf(expected));
+    EXPECT_TRUE(SamePanel(shown, StateOf(expected)));
     EXPECT_GT(LitCount(shown), 0);
     for (int y = 16; y < 64; ++y)
         for (int x = 0; x < 128; ++x) ASSERT_EQ(Panel().CellAt(x, y), 0) << x << "," << y;
@@ -240,23 +266,8 @@ TEST_F(SimulatorCommands, AfterClearTheNextInputDrawsAtTheSamePlaceAgain) {
     LcdWnd expected;
     expected.ClearAll();
     expected.DrawString(16, 32, "\xBB\xF5");
-    EXPECT_TRUE(StateOf(Panel()) == StateOf(expected));
+    EXPECT_TRUE(SamePanel(StateOf(Panel()), StateOf(expected)));
     EXPECT_GT(ChangedCells(drawn, StateOf(Panel())), 0);
-}
-
-TEST_F(SimulatorCommands, InputAfterAFailedReadStillDraws) {
-    PressAndPaint(IDC_CLEAR);
-    Type(IDC_TEXT_X, "5");
-    Type(IDC_TEXT_Y, "5");
-    Type(IDC_TEXT, "Z");
-    Type(IDC_CIRCLE_R, "");
-    PressAndPaint(IDC_INPUT);
-    ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_EQ(FocusedId(), IDC_CIRCLE_R);
-    LcdWnd expected;
-    expected.ClearAll();
-    expected.DrawString(5, 5, "Z");
-    EXPECT_TRUE(StateOf(Panel()) == StateOf(expected));
 }
 
 TEST_F(SimulatorCommands, ThousandsOfChangedCellsEndInOnePaint) {

@@ -143,7 +143,7 @@ TEST_P(SimulatorFieldRead, StopsAtTheFirstBadFieldWithAMessage) {
     EXPECT_EQ(AsTexts(Members()), expected);
 
     if (command == IDC_APPLY) {
-        EXPECT_TRUE(StateOf(Panel()) == before) << "a failed Apply leaves the panel as it was";
+        EXPECT_TRUE(SamePanel(StateOf(Panel()), before)) << "a failed Apply leaves the panel as it was";
         EXPECT_TRUE(Panel().PendingUpdate().IsEmpty());
         ASSERT_TRUE(Settle());
         EXPECT_EQ(Panel().PaintCount(), paintsBefore);

@@ -32,7 +32,7 @@ TEST_F(SimulatorStartUp, PanelKeepsItsOwnMatrixWithTheDemonstration) {
     EXPECT_EQ(shown.dotSize, 2);
     // Texts before figures: the glyphs are plotted opaquely, so drawn the
     // other way round they would erase the circle where it crosses them.
-    EXPECT_TRUE(shown == StateOf(expected));
+    EXPECT_TRUE(SamePanel(shown, StateOf(expected)));
 }
 
 TEST_F(SimulatorStartUp, DemonstrationLiesWhereItShould) {

@@ -1,0 +1,237 @@
+// The shell operations over Qt: QMenu, QShortcut, QToolTip, QClipboard,
+// QFileDialog (Qt's own widgets, not the desktop's, so that every save asks
+// the same way before it replaces a file) and QFileSystemWatcher.
+#include <QAction>
+#include <QClipboard>
+#include <QDir>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemWatcher>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMimeData>
+#include <QShortcut>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+
+#include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
+#include "platform/qt/qt_shell.h"
+
+namespace plat::qt {
+
+namespace {
+
+// The writes of one save (truncate, write, rename, chmod) arrive as several
+// notifications; one report follows once they have been quiet this long.
+constexpr int kSettleMs = 100;
+
+QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+void AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
+    for (const MenuItem& item : items) {
+        if (item.text.empty()) {
+            menu.addSeparator();
+        } else if (!item.submenu.empty()) {
+            QMenu* sub = menu.addMenu(FromUtf8(item.text));
+            sub->setEnabled(item.enabled);
+            AddItems(*sub, item.submenu);
+        } else {
+            QAction* action = menu.addAction(FromUtf8(item.text));
+            action->setData(item.id);
+            action->setEnabled(item.enabled);
+            action->setCheckable(item.checkable);
+            action->setChecked(item.checked);
+        }
+    }
+}
+
+int QtKey(unsigned key) {
+    if ((key >= 'A' && key <= 'Z') || (key >= '0' && key <= '9')) return static_cast<int>(key);
+    if (key >= kKeyF1 && key <= kKeyF12) return Qt::Key_F1 + static_cast<int>(key - kKeyF1);
+    return 0;
+}
+
+QKeyCombination QtChord(const Accelerator& a) {
+    Qt::KeyboardModifiers modifiers;
+    if ((a.modifiers & kModControl) != 0) modifiers |= Qt::ControlModifier;
+    if ((a.modifiers & kModShift) != 0) modifiers |= Qt::ShiftModifier;
+    if ((a.modifiers & kModAlt) != 0) modifiers |= Qt::AltModifier;
+    return QKeyCombination(modifiers, static_cast<Qt::Key>(QtKey(a.key)));
+}
+
+// Local files among dropped URLs, as UTF-8 paths.
+std::vector<std::string> LocalPaths(const QMimeData* data) {
+    std::vector<std::string> paths;
+    if (data == nullptr || !data->hasUrls()) return paths;
+    for (const QUrl& url : data->urls())
+        if (url.isLocalFile()) paths.push_back(url.toLocalFile().toStdString());
+    return paths;
+}
+
+// Takes the drag-and-drop events of a window's widget.
+class DropFilter : public QObject {
+public:
+    DropFilter(Window& window, QObject* parent) : QObject(parent), m_window(window) {}
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        switch (event->type()) {
+        case QEvent::DragEnter:
+        case QEvent::DragMove: {
+            auto* drag = static_cast<QDropEvent*>(event);
+            if (LocalPaths(drag->mimeData()).empty()) return false;
+            drag->acceptProposedAction();
+            return true;
+        }
+        case QEvent::Drop: {
+            auto* drop = static_cast<QDropEvent*>(event);
+            const std::vector<std::string> paths = LocalPaths(drop->mimeData());
+            if (paths.empty()) return false;
+            drop->acceptProposedAction();
+            m_window.HandleDropFiles(paths);
+            return true;
+        }
+        default: return false;
+        }
+    }
+
+private:
+    Window& m_window;
+};
+
+class QtFileWatcher : public NativeFileWatcher {
+public:
+    QtFileWatcher(FileWatcher& watcher, const QString& path)
+        : m_path(QFileInfo(path).absoluteFilePath()) {
+        m_settle.setSingleShot(true);
+        m_settle.setInterval(kSettleMs);
+        QObject::connect(&m_settle, &QTimer::timeout, [this, &watcher] {
+            Rewatch();
+            watcher.Poke();
+        });
+        const auto poked = [this] { m_settle.start(); };
+        QObject::connect(&m_qt, &QFileSystemWatcher::fileChanged, poked);
+        QObject::connect(&m_qt, &QFileSystemWatcher::directoryChanged, poked);
+        m_qt.addPath(QFileInfo(m_path).absolutePath());
+        Rewatch();
+    }
+
+    bool Watching() const { return !m_qt.directories().isEmpty(); }
+
+private:
+    // A file replaced by a rename is a new file; Qt drops the old one.
+    void Rewatch() {
+        if (!m_qt.files().contains(m_path) && QFileInfo::exists(m_path)) m_qt.addPath(m_path);
+    }
+
+    QString m_path;
+    QFileSystemWatcher m_qt;
+    QTimer m_settle;
+};
+
+QImage ToImage(const PixelBuffer& pixels) {
+    QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
+    for (int y = 0; y < pixels.Height(); ++y) {
+        const Colour* from = pixels.Row(y);
+        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
+        for (int x = 0; x < pixels.Width(); ++x) to[x] = qRgb(RedOf(from[x]), GreenOf(from[x]), BlueOf(from[x]));
+    }
+    return image;
+}
+
+}  // namespace
+
+int ShellBackendImpl::TrackPopupMenu(const std::vector<MenuItem>& items, const Window& owner,
+                                     Point screenPoint) {
+    QMenu menu(WidgetOf(owner));
+    AddItems(menu, items);
+    const QAction* chosen = menu.exec(QPoint(screenPoint.x, screenPoint.y));
+    return chosen != nullptr ? chosen->data().toInt() : 0;
+}
+
+void ShellBackendImpl::AddAccelerator(Window& window, const Accelerator& accelerator) {
+    QWidget* widget = WidgetOf(window);
+    if (widget == nullptr || QtKey(accelerator.key) == 0) return;
+    auto* shortcut = new QShortcut(QKeySequence(QtChord(accelerator)), widget);
+    shortcut->setContext(Qt::WindowShortcut);
+    const int id = accelerator.commandId;
+    QObject::connect(shortcut, &QShortcut::activated, [&window, id] { window.HandleCommand(id); });
+}
+
+void ShellBackendImpl::ShowTooltip(Window& window, Point clientPoint, std::string_view utf8) {
+    QWidget* widget = WidgetOf(window);
+    if (widget == nullptr) return;
+    const Point at = window.ClientToScreen(clientPoint);
+    // A tip that stays up for as long as the pointer hovers.
+    QToolTip::showText(QPoint(at.x, at.y), FromUtf8(utf8), widget, QRect(), 1 << 30);
+}
+
+void ShellBackendImpl::HideTooltip(Window& window) {
+    if (WidgetOf(window) != nullptr) QToolTip::hideText();
+}
+
+void ShellBackendImpl::SetFocus(Window& window) {
+    if (QWidget* widget = WidgetOf(window)) widget->setFocus(Qt::MouseFocusReason);
+}
+
+void ShellBackendImpl::DragAcceptFiles(Window& window, bool accept) {
+    QWidget* widget = WidgetOf(window);
+    if (widget == nullptr) return;
+    widget->setAcceptDrops(accept);
+    auto* filter = widget->findChild<DropFilter*>(QString(), Qt::FindDirectChildrenOnly);
+    if (accept && filter == nullptr) {
+        widget->installEventFilter(new DropFilter(window, widget));
+    } else if (!accept && filter != nullptr) {
+        delete filter;
+    }
+}
+
+bool ShellBackendImpl::SetClipboardImage(const PixelBuffer& pixels) {
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr) return false;
+    clipboard->setImage(ToImage(pixels));
+    return true;
+}
+
+std::unique_ptr<NativeFileWatcher> ShellBackendImpl::CreateFileWatcher(FileWatcher& watcher,
+                                                                       const std::string& path) {
+    auto native = std::make_unique<QtFileWatcher>(watcher, QString::fromStdString(path));
+    if (!native->Watching()) return nullptr;
+    return native;
+}
+
+std::optional<FileDialogChoice> PresentFileDialog(const FileDialogRequest& request) {
+    const QWidget* ownerWidget = request.owner != nullptr ? WidgetOf(*request.owner) : nullptr;
+    QFileDialog dialog(const_cast<QWidget*>(ownerWidget), FromUtf8(request.caption),
+                       QString::fromStdString(request.initialPath));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(request.save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    QStringList names;
+    for (const FileFilter& f : request.filters)
+        names << FromUtf8(f.label) + " (" + FromUtf8(f.patterns) + ")";
+    dialog.setNameFilters(names);
+    const auto suffixOf = [&request](qsizetype i) {
+        return i >= 0 && static_cast<std::size_t>(i) < request.filters.size()
+                   ? QString::fromStdString(request.filters[static_cast<std::size_t>(i)].suffix)
+                   : QString();
+    };
+    if (request.initialFilter < request.filters.size()) {
+        dialog.selectNameFilter(names[static_cast<qsizetype>(request.initialFilter)]);
+        dialog.setDefaultSuffix(suffixOf(static_cast<qsizetype>(request.initialFilter)));
+    }
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&](const QString& filter) {
+        dialog.setDefaultSuffix(suffixOf(names.indexOf(filter)));
+    });
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return std::nullopt;
+    const qsizetype filter = names.indexOf(dialog.selectedNameFilter());
+    return FileDialogChoice{QFileInfo(dialog.selectedFiles().first()).absoluteFilePath().toStdString(),
+                            filter >= 0 ? static_cast<std::size_t>(filter) : 0};
+}
+
+}  // namespace plat::qt

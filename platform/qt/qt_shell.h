@@ -1,0 +1,23 @@
+// The Qt backend's shell operations (platform/shell.h).
+#pragma once
+
+#include "platform/shell.h"
+
+namespace plat::qt {
+
+class ShellBackendImpl : public ShellBackend {
+public:
+    int TrackPopupMenu(const std::vector<MenuItem>& items, const Window& owner, Point screenPoint) override;
+    void AddAccelerator(Window& window, const Accelerator& accelerator) override;
+    void ShowTooltip(Window& window, Point clientPoint, std::string_view utf8) override;
+    void HideTooltip(Window& window) override;
+    void SetFocus(Window& window) override;
+    void DragAcceptFiles(Window& window, bool accept) override;
+    bool SetClipboardImage(const PixelBuffer& pixels) override;
+    std::unique_ptr<NativeFileWatcher> CreateFileWatcher(FileWatcher& watcher, const std::string& path) override;
+};
+
+// Qt's own QFileDialog, modal over the owner's window.
+std::optional<FileDialogChoice> PresentFileDialog(const FileDialogRequest& request);
+
+}  // namespace plat::qt

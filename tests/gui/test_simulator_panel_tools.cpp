@@ -1,0 +1,489 @@
+// The panel under the mouse and its context menu, on the real dialog: cells
+// drawn by hand at every pitch, the tooltip, scripts run, rerun and watched,
+// pictures and exports saved, the clipboard, dropped scripts.
+#include <QApplication>
+#include <QClipboard>
+#include <QDropEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <functional>
+#include <QPointer>
+#include <QTimer>
+#include <QToolTip>
+#include <QUrl>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <utility>
+
+#include "platform/shell.h"
+#include "tests/gui/simulator_fixture.h"
+
+namespace simtest {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+// As editors save: a new file renamed over the old name.
+void SaveLikeAnEditor(const fs::path& path, const std::string& bytes) {
+    const fs::path temp = path.string() + ".swp";
+    WriteFile(temp, bytes);
+    fs::rename(temp, path);
+}
+
+std::string Quoted(const std::string& arg) {
+    std::string out = "'";
+    for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return out + "'";
+}
+
+// Answers file dialogs with the paths queued, in order, and keeps what it
+// was asked; with nothing queued, a dialog is cancelled.
+class FileDialogRecorder {
+public:
+    FileDialogRecorder() {
+        m_previous = plat::SetFileDialogPresenter([this](const plat::FileDialogRequest& request) {
+            requests.push_back(request);
+            std::optional<plat::FileDialogChoice> answer;
+            if (!answers.empty()) {
+                answer = answers.front();
+                answers.erase(answers.begin());
+            }
+            return answer;
+        });
+    }
+    ~FileDialogRecorder() { plat::SetFileDialogPresenter(std::move(m_previous)); }
+    FileDialogRecorder(const FileDialogRecorder&) = delete;
+    FileDialogRecorder& operator=(const FileDialogRecorder&) = delete;
+
+    void Answer(const fs::path& path, std::size_t filter = 0) { answers.push_back({path.string(), filter}); }
+
+    std::vector<plat::FileDialogRequest> requests;
+    std::vector<plat::FileDialogChoice> answers;
+
+private:
+    plat::FileDialogPresenter m_previous;
+};
+
+// The items of a menu as they read, shortcut text and all.
+QStringList ItemTexts(const QMenu* menu) {
+    QStringList texts;
+    for (const QAction* a : menu->actions())
+        if (!a->isSeparator()) texts << a->text();
+    return texts;
+}
+
+class PanelTools : public SimulatorDialogTest {
+protected:
+    void SetUp() override {
+        SimulatorDialogTest::SetUp();
+        std::string pattern = (fs::temp_directory_path() / "lcdsim-panel-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        dir = pattern;
+    }
+    void TearDown() override {
+        SimulatorDialogTest::TearDown();
+        fs::remove_all(dir);
+    }
+
+    void ApplyMatrix(int width, int height, int pitch) {
+        Type(IDC_WIDTH, std::to_string(width).c_str());
+        Type(IDC_HEIGHT, std::to_string(height).c_str());
+        Type(IDC_GAP, std::to_string(pitch).c_str());
+        Press(IDC_APPLY);
+        ASSERT_EQ(Panel().Cols(), width);
+        ASSERT_EQ(Panel().DotSize(), pitch);
+    }
+
+    // The widget position of client pixel (px, py).
+    QPoint Pixel(int px, int py) const {
+        const plat::Point origin = Panel().Native()->ClientOrigin();
+        return PanelWidget()->mapFromGlobal(QPoint(origin.x, origin.y)) + QPoint(px, py);
+    }
+    // The middle of cell (x, y)'s square.
+    QPoint Cell(int x, int y) const {
+        const int p = Panel().DotSize();
+        return Pixel(x * p + p / 2, y * p + p / 2);
+    }
+
+    void ClickCell(int x, int y, Qt::MouseButton button = Qt::LeftButton) {
+        QTest::mouseClick(PanelWidget(), button, {}, Cell(x, y));
+    }
+    // Presses at the first point, jumps to each of the others in one move
+    // and releases at the last.
+    void Drag(Qt::MouseButton button, const std::vector<QPoint>& points) {
+        QTest::mousePress(PanelWidget(), button, {}, points.front());
+        for (std::size_t i = 1; i < points.size(); ++i) QTest::mouseMove(PanelWidget(), points[i]);
+        QTest::mouseRelease(PanelWidget(), button, {}, points.back());
+    }
+
+    // Runs `open` (a click or a key) and answers the pop-up menu it opens:
+    // keeps its items and chooses the one whose text starts with `item` (in
+    // the submenu `submenu`, when given); an empty `item` closes the menu
+    // without a choice. Any further menu is closed and counted.
+    void WithMenu(const std::function<void()>& open, const QString& item, const QString& submenu = {}) {
+        shownMenu.clear();
+        menusShown = 0;
+        QPointer<QMenu> top;
+        bool chosen = false;
+        QTimer poll;
+        poll.setInterval(5);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (menu == nullptr || (menu == top && (chosen || !submenu.isEmpty()))) return;
+            if (top.isNull() || (chosen && menu != top)) {
+                if (chosen) {
+                    ++menusShown;  // one menu too many
+                    menu->close();
+                    return;
+                }
+                top = menu;
+                ++menusShown;
+                shownMenu = ItemTexts(menu);
+                if (!submenu.isEmpty()) {
+                    for (QAction* a : menu->actions())
+                        if (a->menu() != nullptr && a->text() == submenu) ClickAction(menu, a);
+                    return;  // on to the submenu, when it opens
+                }
+            }
+            chosen = true;
+            for (QAction* a : menu->actions())
+                if (!item.isEmpty() && a->text().startsWith(item)) return ClickAction(menu, a);
+            top->close();
+        });
+        poll.start();
+        open();
+        // Long enough for a second menu to show, were one asked for.
+        QTest::qWait(30);
+        poll.stop();
+    }
+    // Clicks as a user would: a move onto the item, then a press and a
+    // release that are no double click with an earlier one.
+    static void ClickAction(QMenu* menu, QAction* action) {
+        const QPoint at = menu->actionGeometry(action).center();
+        QTest::mouseMove(menu, at);
+        QTest::mouseClick(menu, Qt::LeftButton, {}, at, QApplication::doubleClickInterval() + 1);
+    }
+
+    // The whole menu route: a right click on the panel, then `item`.
+    void Choose(const QString& item, const QString& submenu = {}) {
+        WithMenu([this] { ClickCell(1, 1, Qt::RightButton); }, item, submenu);
+        Settle();
+    }
+
+    fs::path Script(const std::string& name, const std::string& text) {
+        const fs::path path = dir / name;
+        WriteFile(path, text);
+        return path;
+    }
+
+    // What lcdsim-render makes of `script`: its --cells output.
+    std::string RenderCells(const fs::path& script) {
+        const fs::path out = dir / "render.cells";
+        const std::string command = Quoted(LCDSIM_RENDER) + " --cells " + Quoted(out.string()) + " " +
+                                    Quoted(script.string());
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return ReadFile(out);
+    }
+    // The same of the panel.
+    std::string PanelCells() const {
+        std::string text;
+        for (int y = 0; y < Panel().Rows(); ++y) {
+            for (int x = 0; x < Panel().Cols(); ++x) text += Panel().CellAt(x, y) == 1 ? '#' : '.';
+            text += '\n';
+        }
+        return text;
+    }
+    std::string RenderFile(const std::string& options, const fs::path& script, const fs::path& out) {
+        const std::string command = Quoted(LCDSIM_RENDER) + " " + options + " " + Quoted(out.string()) + " " +
+                                    Quoted(script.string());
+        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        return ReadFile(out);
+    }
+
+    std::set<std::pair<int, int>> LitCells() const {
+        std::set<std::pair<int, int>> lit;
+        for (int y = 0; y < Panel().Rows(); ++y)
+            for (int x = 0; x < Panel().Cols(); ++x)
+                if (Panel().CellAt(x, y) == 1) lit.insert({x, y});
+        return lit;
+    }
+
+    fs::path dir;
+    FileDialogRecorder dialogs;
+    QStringList shownMenu;
+    int menusShown = 0;
+};
+
+// --- Drawing by hand -------------------------------------------------------
+
+class PanelClickAtPitch : public PanelTools, public testing::WithParamInterface<int> {};
+
+TEST_P(PanelClickAtPitch, TogglesTheCellUnderThePointerAndNoOther) {
+    const int p = GetParam();
+    ApplyMatrix(40, 20, p);
+    const PanelState before = StateOf(Panel());
+    // Corners of squares too: the first and the last pixel of a cell.
+    const struct {
+        int px, py, x, y;
+    } points[] = {
+        {0, 0, 0, 0},
+        {3 * p, 2 * p, 3, 2},
+        {5 * p + p - 1, 7 * p + p - 1, 5, 7},
+        {39 * p + p / 2, 19 * p + p / 2, 39, 19},
+    };
+    for (const auto& pt : points) {
+        SCOPED_TRACE(testing::Message() << "pixel " << pt.px << "," << pt.py);
+        QTest::mouseClick(PanelWidget(), Qt::LeftButton, {}, Pixel(pt.px, pt.py));
+        EXPECT_EQ(Panel().CellAt(pt.x, pt.y), 1);
+        EXPECT_EQ(ChangedCells(before, StateOf(Panel())), 1);
+        // A second click, even a quick one that makes a double click, toggles back.
+        QTest::mouseDClick(PanelWidget(), Qt::LeftButton, {}, Pixel(pt.px, pt.py));
+        QTest::mouseRelease(PanelWidget(), Qt::LeftButton, {}, Pixel(pt.px, pt.py));
+        EXPECT_EQ(StateOf(Panel()), before);
+    }
+    // Beyond the grid: nothing to toggle.
+    QTest::mouseClick(PanelWidget(), Qt::LeftButton, {}, Pixel(40 * p + 1, 2));
+    EXPECT_EQ(StateOf(Panel()), before);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Pitches, PanelClickAtPitch, testing::Values(1, 2, 10));
+
+TEST_F(PanelTools, LeftDragLightsEveryCellItCrossesEvenInOneJump) {
+    ApplyMatrix(60, 40, 4);
+    ClickCell(10, 5);  // lit before the drag starts on it: a drag lights, never toggles
+    Drag(Qt::LeftButton, {Cell(10, 5), Cell(50, 5), Cell(50, 30), Cell(20, 12)});
+    const auto lit = LitCells();
+    for (int x = 10; x <= 50; ++x) EXPECT_TRUE(lit.count({x, 5})) << x;
+    for (int y = 5; y <= 30; ++y) EXPECT_TRUE(lit.count({50, y})) << y;
+    // The slanted jump, 30 columns by 18 rows: one cell in each column,
+    // each touching the one before, from end to end.
+    std::set<std::pair<int, int>> slant;
+    for (const auto& c : lit)
+        if (c.second > 5 && c.first < 50) slant.insert(c);
+    int lastY = 30;
+    for (int x = 49; x >= 20; --x) {
+        std::vector<int> ys;
+        for (const auto& c : slant)
+            if (c.first == x) ys.push_back(c.second);
+        ASSERT_EQ(ys.size(), 1u) << "column " << x;
+        EXPECT_LE(std::abs(ys[0] - lastY), 1) << "column " << x;
+        lastY = ys[0];
+    }
+    EXPECT_EQ(slant.size(), 30u);
+    EXPECT_TRUE(lit.count({20, 12}));
+    EXPECT_EQ(lit.size(), 41u + 25u + slant.size());
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(PanelTools, RightDragDarkensWhatItCrossesAndOpensNoMenu) {
+    ApplyMatrix(60, 40, 4);
+    for (int y = 0; y < 40; y += 2) Drag(Qt::LeftButton, {Cell(0, y), Cell(59, y)});
+    const int litBefore = LitCount(StateOf(Panel()));
+    ASSERT_EQ(litBefore, 20 * 60);
+    WithMenu([this] { Drag(Qt::RightButton, {Cell(30, 0), Cell(30, 39)}); }, "");
+    EXPECT_EQ(menusShown, 0) << "a drag is not a click";
+    for (int y = 0; y < 40; ++y) EXPECT_EQ(Panel().CellAt(30, y), 0) << y;
+    EXPECT_EQ(LitCount(StateOf(Panel())), litBefore - 20);
+}
+
+TEST_F(PanelTools, TooltipNamesTheCellUnderThePointer) {
+    ApplyMatrix(40, 20, 10);
+    QTest::mouseMove(PanelWidget(), Cell(7, 3));
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), "(7, 3)");
+    QTest::mouseMove(PanelWidget(), Pixel(8 * 10, 3 * 10 + 9));
+    EXPECT_EQ(QToolTip::text(), "(8, 3)");
+    QTest::mouseMove(PanelWidget(), Cell(39, 19));
+    EXPECT_EQ(QToolTip::text(), "(39, 19)");
+    // Past the matrix there is no cell to name.
+    QTest::mouseMove(PanelWidget(), Pixel(40 * 10 + 5, 5));
+    EXPECT_TRUE(QTest::qWaitFor([] { return !QToolTip::isVisible(); }, 2000));
+}
+
+// --- The context menu --------------------------------------------------------
+
+TEST_F(PanelTools, RightClickAndMenuKeyOpenTheKoreanMenu) {
+    const PanelState before = StateOf(Panel());
+    Choose("");
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(shownMenu, (QStringList{"PNG로 저장…\tCtrl+S", "내보내기…", "클립보드에 복사\tCtrl+C", "그림 모양",
+                                      "그림 배율", "스크립트 실행…", "스크립트 다시 실행\tF5",
+                                      "파일이 바뀌면 다시 실행"}));
+    EXPECT_EQ(StateOf(Panel()), before) << "a right click changes no cell";
+
+    WithMenu([this] { Key(PanelWidget(), Qt::Key_Menu); }, "");  // the click gave the panel the focus
+    EXPECT_EQ(menusShown, 1);
+    EXPECT_EQ(shownMenu.size(), 8);
+}
+
+TEST_F(PanelTools, ScriptFromTheMenuDrawsWhatTheRendererDraws) {
+    const fs::path script = Script("screen.lcd",
+                                   "matrix 96 40 3\n"
+                                   "text 2 2 \"한글 ABC\"\n"
+                                   "circle 70 20 15\n"
+                                   "line 0 39 95 20\n"
+                                   "toggle 0 0\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+    ASSERT_EQ(dialogs.requests.size(), 1u);
+    EXPECT_FALSE(dialogs.requests[0].save);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(Panel().DotSize(), 3);
+    EXPECT_EQ(PanelCells(), RenderCells(script));
+    // It is shown, not only held: the panel repaints from the new cells.
+    EXPECT_TRUE(Settle());
+}
+
+TEST_F(PanelTools, FailingScriptChangesNothingAndNamesFileAndLine) {
+    const PanelState before = StateOf(Panel());
+    const fs::path bad = Script("bad.lcd", "matrix 20 10 2\ndot 1 1\nline 1 2 3\n");
+    dialogs.Answer(bad);
+    Choose("스크립트 실행");
+    EXPECT_EQ(StateOf(Panel()), before);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_NE(boxes.boxes[0].text.find(bad.string() + ":3: expected"), std::string::npos) << boxes.boxes[0].text;
+    EXPECT_EQ(boxes.boxes[0].type, plat::kBoxIconError);
+
+    // A file that cannot be read, dropped or rerun, is the same.
+    Key(PanelWidget(), Qt::Key_F5);
+    ASSERT_EQ(boxes.boxes.size(), 2u) << "F5 reruns the failing script";
+    fs::remove(bad);
+    Key(PanelWidget(), Qt::Key_F5);
+    ASSERT_EQ(boxes.boxes.size(), 3u);
+    EXPECT_NE(boxes.boxes[2].text.find(bad.string() + ": cannot open"), std::string::npos);
+    EXPECT_EQ(StateOf(Panel()), before);
+}
+
+TEST_F(PanelTools, RerunAndWatchingFollowTheFile) {
+    const fs::path script = Script("live.lcd", "matrix 30 10 2\ndot 1 1\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+    ASSERT_EQ(PanelCells(), RenderCells(script));
+
+    WriteFile(script, "matrix 30 10 2\ndot 2 2\n");
+    Key(PanelWidget(), Qt::Key_F5);
+    EXPECT_EQ(PanelCells(), RenderCells(script)) << "F5 reruns";
+
+    Choose("파일이 바뀌면 다시 실행");
+    ASSERT_TRUE(dlg.Tools().IsWatching());
+    SaveLikeAnEditor(script, "matrix 30 10 2\nline 0 5 29 5\n");
+    const std::string renamed = RenderCells(script);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == renamed; }, 5000)) << "a save by rename";
+    WriteFile(script, "matrix 30 10 2\ncircle 15 5 4\n");
+    const std::string inPlace = RenderCells(script);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == inPlace; }, 5000)) << "a write in place";
+
+    // A broken save is reported and draws nothing; the next good one draws.
+    const PanelState good = StateOf(Panel());
+    WriteFile(script, "matrix 30 10 2\ncircle 15 5\n");
+    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.boxes.size() == 1; }, 5000));
+    EXPECT_EQ(StateOf(Panel()), good);
+    SaveLikeAnEditor(script, "matrix 30 10 2\ndot 29 9\n");
+    const std::string fixed = RenderCells(script);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == fixed; }, 5000));
+
+    Choose("파일이 바뀌면 다시 실행");
+    EXPECT_FALSE(dlg.Tools().IsWatching());
+    const PanelState unwatched = StateOf(Panel());
+    WriteFile(script, "matrix 30 10 2\n");
+    QTest::qWait(400);
+    EXPECT_EQ(StateOf(Panel()), unwatched);
+}
+
+TEST_F(PanelTools, DroppedScriptRunsAsFromTheMenu) {
+    const fs::path script = Script("dropped.lcd", "matrix 50 20 2\ncircle 25 10 8\n");
+    QMimeData data;
+    data.setUrls({QUrl::fromLocalFile(QString::fromStdString(script.string()))});
+    const QPoint at = Cell(3, 3);
+    QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(PanelWidget(), &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(QPointF(at), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(PanelWidget(), &drop);
+    EXPECT_EQ(PanelCells(), RenderCells(script));
+    EXPECT_EQ(dlg.Tools().Script(), script.string());
+}
+
+// --- Pictures, exports, the clipboard ----------------------------------------
+
+TEST_F(PanelTools, SavedPngIsTheRenderersPictureInTheChosenLookAndScale) {
+    const fs::path script = Script("pic.lcd", "matrix 64 24 3\ntext 1 4 \"LCD 한\"\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+
+    const fs::path png = dir / "panel.png";
+    dialogs.Answer(png);
+    Key(PanelWidget(), Qt::Key_S, Qt::ControlModifier);
+    ASSERT_EQ(dialogs.requests.size(), 2u);
+    EXPECT_TRUE(dialogs.requests[1].save);
+    EXPECT_EQ(ReadFile(png), RenderFile("--png", script, dir / "render.png")) << "exactly what the panel paints";
+
+    Choose("oled-blue", "그림 모양");
+    Choose("×3", "그림 배율");
+    EXPECT_EQ(dlg.Tools().Scale(), 3);
+    const fs::path looked = dir / "looked.png";
+    dialogs.Answer(looked);
+    Choose("PNG로 저장");
+    EXPECT_EQ(ReadFile(looked), RenderFile("--look oled-blue --scale 3 --png", script, dir / "render2.png"));
+
+    // A cancelled dialog writes nothing.
+    const auto files = std::distance(fs::directory_iterator(dir), fs::directory_iterator());
+    Choose("PNG로 저장");
+    EXPECT_EQ(std::distance(fs::directory_iterator(dir), fs::directory_iterator()), files);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(PanelTools, ExportsMatchTheRenderersInEveryFormat) {
+    const fs::path script = Script("logo.lcd", "matrix 70 20 1\ncircle 9 9 8\nline 0 18 70 12\ndot 69 0\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+    const char* formats[] = {"pages", "ks0108", "rows", "xbm", "pbm", "c"};
+    for (std::size_t i = 0; i < std::size(formats); ++i) {
+        SCOPED_TRACE(formats[i]);
+        const fs::path out = dir / (std::string("logo_") + formats[i] + ".out");
+        dialogs.Answer(out, i);
+        Choose("내보내기");
+        ASSERT_EQ(dialogs.requests.back().filters.size(), std::size(formats));
+        const std::string name = std::string("logo_") + formats[i];
+        const bool named = std::string(formats[i]) == "c" || std::string(formats[i]) == "xbm";
+        EXPECT_EQ(ReadFile(out), RenderFile((named ? "--name " + name : std::string()) + " --export " + formats[i],
+                                            script, dir / "render.out"));
+    }
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+TEST_F(PanelTools, CopyPutsThePictureOnTheClipboardButLeavesFieldsTheirCtrlC) {
+    ApplyMatrix(30, 10, 4);
+    ClickCell(2, 2);
+    QApplication::clipboard()->clear();
+    Key(PanelWidget(), Qt::Key_C, Qt::ControlModifier);
+    const QImage copied = QApplication::clipboard()->image();
+    ASSERT_EQ(copied.width(), 30 * 4 + 1);
+    ASSERT_EQ(copied.height(), 10 * 4 + 1);
+    EXPECT_EQ(copied.pixel(2 * 4 + 1, 2 * 4 + 1) | 0xFF000000u, guitest::ToQRgb(Panel().DotColor()));
+    EXPECT_EQ(copied.pixel(1 * 4 + 1, 2 * 4 + 1) | 0xFF000000u, guitest::ToQRgb(Panel().BackColor()));
+
+    Type(IDC_TEXT, "abc");
+    Field(IDC_TEXT)->selectAll();
+    Key(Field(IDC_TEXT), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), "abc");
+    EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+}
+
+}  // namespace
+}  // namespace simtest

@@ -102,14 +102,14 @@ void PanelTools::ShowMenu(plat::Point screenPoint) {
     const bool haveScript = !m_script.empty();
 
     std::vector<plat::MenuItem> looks;
-    looks.push_back({ID_PANEL_LOOK_FIRST, "패널 그대로", true, true, m_look == 0, {}});
+    looks.push_back({ID_PANEL_LOOK_FIRST, "패널 그대로", true, true, m_look == 0, {}, true});
     const auto modules = render::ModuleLooks();
     for (std::size_t i = 0; i < modules.size(); ++i)
         looks.push_back({ID_PANEL_LOOK_FIRST + static_cast<int>(i) + 1, std::string(modules[i].name), true, true,
-                         m_look == i + 1, {}});
+                         m_look == i + 1, {}, true});
     std::vector<plat::MenuItem> scales;
     for (const int s : kScales)
-        scales.push_back({ID_PANEL_SCALE_FIRST + s, "×" + std::to_string(s), true, true, m_scale == s, {}});
+        scales.push_back({ID_PANEL_SCALE_FIRST + s, "×" + std::to_string(s), true, true, m_scale == s, {}, true});
 
     const std::vector<plat::MenuItem> menu = {
         {ID_PANEL_SAVE_PNG, "PNG로 저장…\tCtrl+S", true, false, false, {}},

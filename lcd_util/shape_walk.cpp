@@ -1,6 +1,9 @@
 #include "lcd_util/shape_walk.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <limits>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -24,8 +27,8 @@ bool Passed(std::int64_t coord, float inc, std::int32_t extent) {
 
 }  // namespace
 
-void WalkLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
-              std::int32_t cols, std::int32_t rows, const PlotFn& plot) {
+void WalkLineStepwise(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                      std::int32_t cols, std::int32_t rows, const PlotFn& plot) {
     const std::int64_t dx = std::int64_t{x2} - x1;
     const std::int64_t dy = std::int64_t{y2} - y1;
     const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
@@ -51,6 +54,250 @@ void WalkLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2
         ax = nextX;
         ay = nextY;
     }
+}
+
+namespace {
+
+constexpr std::int64_t kForever = std::numeric_limits<std::int64_t>::max();
+
+// One step of an accumulator: the double sum rounded to single precision.
+float NextAccumulator(float a, float inc) {
+    return static_cast<float>(static_cast<double>(a) + static_cast<double>(inc));
+}
+
+// Steps from one accumulator value over which it moves by the same amount.
+struct Run {
+    std::int64_t length;  // kForever when the value is a fixed point
+    double delta;         // the move of each step, when length > 1
+    float next;           // the value after one step
+};
+
+// Inside one binade [lo, hi) of one sign, the float values are the
+// multiples of one unit u. While a value x and the exact sum x + inc stay
+// in it, the double sum is x plus inc rounded to the double grid there (x
+// lies on that grid, so the rounding does not depend on it), and the float
+// result is x plus that amount rounded to u: the move is the same for every
+// x, except that a tie rounds to the even neighbour and so depends on x/u's
+// parity. Two equal moves in a row rule that out (after a tie both values
+// are even), so every later step inside the binade moves by the same amount.
+// The exact sum is kept inside by testing its double rounding with a
+// margin: a rounded sum below hi (above lo) means the exact one is.
+Run RunFrom(float a, float inc) {
+    const float next = NextAccumulator(a, inc);
+    if (next == a) return {kForever, 0.0, a};
+    const auto da = static_cast<double>(a);
+    // Accumulators of the longer axis are whole numbers (one is always,
+    // the other when |dx| = |dy|); below 2^24 both precisions hold them
+    // exactly, so each step moves by exactly one up to +-2^24.
+    if ((inc == 1.0f || inc == -1.0f) && std::fabs(da) < 0x1p24) {
+        const auto whole = static_cast<std::int64_t>(da);
+        return {inc > 0 ? (std::int64_t{1} << 24) - whole : whole + (std::int64_t{1} << 24),
+                static_cast<double>(inc), next};
+    }
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(a);
+    const std::uint32_t exponent = bits & 0x7F800000u;
+    // Zero and the subnormals (which the walk never reaches) go one step.
+    if (exponent == 0 || exponent == 0x7F800000u) return {1, 0.0, next};
+    const auto lo = static_cast<double>(std::bit_cast<float>(exponent));
+    const double hi = 2 * lo;
+    const bool positive = a > 0;
+    const bool outward = positive == (inc > 0);
+    const double step = std::fabs(static_cast<double>(inc));
+    const auto fits = [&](double x) {
+        const double m = std::fabs(x);
+        if ((x > 0) != positive || m < lo || m >= hi) return false;
+        return outward ? m + step < hi : m - step > lo;
+    };
+    if (!fits(da) || !fits(static_cast<double>(next))) return {1, 0.0, next};
+    // Both are multiples of u within one binade: the difference is exact.
+    const double delta = static_cast<double>(next) - da;
+    if (static_cast<double>(NextAccumulator(next, inc)) - static_cast<double>(next) != delta)
+        return {1, 0.0, next};
+    // The last j with a + j delta still fitting; a binade holds 2^23 values.
+    const double room = outward ? hi - step - std::fabs(da) : std::fabs(da) - step - lo;
+    auto j = static_cast<std::int64_t>(std::clamp(room / std::fabs(delta), 1.0, 0x1p24));
+    while (j > 1 && !fits(da + static_cast<double>(j) * delta)) --j;
+    while (fits(da + static_cast<double>(j + 1) * delta)) ++j;
+    return {j + 1, delta, next};
+}
+
+// One axis of the line walk: its accumulator after `Done()` steps. Step i
+// sums the accumulator of step i - 1 with the increment; its cell is the
+// sum truncated.
+class AxisWalk {
+public:
+    AxisWalk(float start, float inc) : m_a(start), m_inc(inc) {}
+
+    float Accumulator() const { return m_a; }
+    std::int64_t Done() const { return m_done; }
+    double NextSum() const { return static_cast<double>(m_a) + static_cast<double>(m_inc); }
+
+    void Advance(std::int64_t n) {
+        while (n > 0) {
+            const Run run = RunFrom(m_a, m_inc);
+            if (run.length == kForever) {
+                m_done += n;
+                return;
+            }
+            const std::int64_t k = std::min(run.length, n);
+            Take(run, k);
+            n -= k;
+        }
+    }
+
+    // The first step after those done, up to `last`, whose sum satisfies
+    // `pred`, which must be false up to some step and true from it on. The
+    // walk is left just before that step; last + 1 when there is none.
+    template <typename Pred>
+    std::int64_t Find(std::int64_t last, Pred pred) {
+        while (m_done < last) {
+            const Run run = RunFrom(m_a, m_inc);
+            if (run.length == kForever) {
+                if (pred(NextSum())) return m_done + 1;
+                m_done = last;
+                return last + 1;
+            }
+            const std::int64_t k = std::min(run.length, last - m_done);
+            const auto sumAt = [&](std::int64_t j) {
+                const double x = j == 0 ? static_cast<double>(m_a)
+                                        : static_cast<double>(m_a) + static_cast<double>(j) * run.delta;
+                return x + static_cast<double>(m_inc);
+            };
+            if (!pred(sumAt(k - 1))) {
+                Take(run, k);
+                continue;
+            }
+            std::int64_t from = 0, to = k - 1;
+            while (from < to) {
+                const std::int64_t mid = from + (to - from) / 2;
+                if (pred(sumAt(mid)))
+                    to = mid;
+                else
+                    from = mid + 1;
+            }
+            if (from > 0) Take(run, from);
+            return m_done + 1;
+        }
+        return last + 1;
+    }
+
+    // The first step after those done, up to `last`, from which the
+    // accumulator no longer moves; last + 1 when it moves up to the end.
+    std::int64_t FindFixedPoint(std::int64_t last) {
+        while (m_done < last) {
+            const Run run = RunFrom(m_a, m_inc);
+            if (run.length == kForever) return m_done + 1;
+            Take(run, std::min(run.length, last - m_done));
+        }
+        return last + 1;
+    }
+
+private:
+    void Take(const Run& run, std::int64_t k) {
+        // Inside a run a + k delta is a float value, exact in double.
+        m_a = k == 1 ? run.next
+                     : static_cast<float>(static_cast<double>(m_a) + static_cast<double>(k) * run.delta);
+        m_done += k;
+    }
+
+    float m_a;
+    float m_inc;
+    std::int64_t m_done = 0;
+};
+
+struct Stretch {
+    std::int64_t enter, leave;  // steps [enter, leave) have their cell inside
+};
+
+// The steps up to `last` whose cell along this axis lies in [0, extent).
+// The cells move one way, so they are one stretch; the walk is left just
+// before it begins.
+Stretch InsideStretch(AxisWalk& axis, float inc, std::int32_t extent, std::int64_t last) {
+    const auto end = static_cast<double>(extent);
+    // trunc(s) >= 0 exactly when s > -1, and trunc(s) < extent when s < extent.
+    const std::int64_t enter = inc >= 0 ? axis.Find(last, [](double s) { return s > -1.0; })
+                                        : axis.Find(last, [end](double s) { return s < end; });
+    if (enter > last) return {enter, enter};
+    AxisWalk rest = axis;
+    const std::int64_t leave = inc >= 0 ? rest.Find(last, [end](double s) { return s >= end; })
+                                        : rest.Find(last, [](double s) { return s <= -1.0; });
+    return {enter, leave};
+}
+
+// Beyond 2^24 a float step of one rounds back (after at most one move), so
+// only a longer matrix can hold a longer axis that stands still.
+constexpr std::int32_t kStillLongAxis = 1 << 24;
+
+}  // namespace
+
+LinePlan PlanLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                  std::int32_t cols, std::int32_t rows) {
+    LinePlan plan;
+    const std::int64_t dx = std::int64_t{x2} - x1;
+    const std::int64_t dy = std::int64_t{y2} - y1;
+    const std::int64_t steps = std::max(std::llabs(dx), std::llabs(dy));
+    if (steps <= 1 || cols <= 0 || rows <= 0) return plan;
+    plan.xinc = static_cast<float>(static_cast<double>(dx) / static_cast<double>(steps));
+    plan.yinc = static_cast<float>(static_cast<double>(dy) / static_cast<double>(steps));
+    const std::int64_t last = steps - 1;
+    AxisWalk x(static_cast<float>(x1), plan.xinc);
+    AxisWalk y(static_cast<float>(y1), plan.yinc);
+    const Stretch sx = InsideStretch(x, plan.xinc, cols, last);
+    if (sx.enter >= sx.leave) return plan;
+    const Stretch sy = InsideStretch(y, plan.yinc, rows, last);
+    const std::int64_t from = std::max(sx.enter, sy.enter);
+    const std::int64_t to = std::min(sx.leave, sy.leave);
+    if (from >= to) return plan;
+    x.Advance(from - sx.enter);
+    y.Advance(from - sy.enter);
+    const bool xLong = std::llabs(dx) >= std::llabs(dy);
+    plan.xLong = xLong;
+    // Inside the matrix the longer axis's accumulators lie in [-1, extent].
+    plan.wholeLongAxis = (xLong ? cols : rows) <= kStillLongAxis;
+    std::int64_t still = to;
+    if (!plan.wholeLongAxis) {
+        AxisWalk probe = xLong ? x : y;
+        still = std::min(to, probe.FindFixedPoint(to - 1));
+    }
+    plan.ax = x.Accumulator();
+    plan.ay = y.Accumulator();
+    plan.steps = still - from;
+    if (still < to) {
+        x.Advance(still - from);
+        y.Advance(still - from);
+        plan.creepAx = x.Accumulator();
+        plan.creepAy = y.Accumulator();
+        plan.creepSteps = to - still;
+    }
+    return plan;
+}
+
+void WalkLineCreep(const LinePlan& plan, const PlotFn& plot) {
+    if (plan.creepSteps <= 0) return;
+    const bool xLong = plan.xLong;
+    const AxisWalk still(xLong ? plan.creepAx : plan.creepAy, xLong ? plan.xinc : plan.yinc);
+    AxisWalk moving(xLong ? plan.creepAy : plan.creepAx, xLong ? plan.yinc : plan.xinc);
+    const auto fixed = static_cast<std::int32_t>(still.NextSum());
+    const std::int64_t last = plan.creepSteps;
+    for (;;) {
+        const auto cell = static_cast<std::int32_t>(moving.NextSum());
+        if (xLong)
+            plot(fixed, cell);
+        else
+            plot(cell, fixed);
+        moving.Advance(1);
+        if (moving.Done() >= last) return;
+        const auto other = [cell](double s) { return static_cast<std::int32_t>(s) != cell; };
+        if (moving.Find(last, other) > last) return;
+    }
+}
+
+void WalkLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+              std::int32_t cols, std::int32_t rows, const PlotFn& plot) {
+    PlotIfInside(x1, y1, cols, rows, plot);
+    const LinePlan plan = PlanLine(x1, y1, x2, y2, cols, rows);
+    WalkLineSteps(plan, plot);
+    WalkLineCreep(plan, plot);
 }
 
 namespace {
@@ -115,28 +362,66 @@ void WalkCircleFully(std::int64_t cx, std::int64_t cy, std::int64_t r,
 namespace {
 
 struct Span {
-    std::int64_t from, to;  // inclusive
+    std::int64_t from, to;  // inclusive; empty when to < from
 };
 
-// The values of the loop's x for which one of the eight points can land in
-// the matrix: x is a column offset for the first four points and a row
-// offset for the last four.
-std::vector<Span> RelevantSpans(std::int64_t cx, std::int64_t cy, std::int32_t cols,
-                                std::int32_t rows) {
-    std::vector<Span> spans = {{-cx, cols - 1 - cx},
-                               {cx - (cols - 1), cx},
-                               {-cy, rows - 1 - cy},
-                               {cy - (rows - 1), cy}};
-    std::erase_if(spans, [](Span& s) {
+Span Intersect(const Span& a, const Span& b) { return {std::max(a.from, b.from), std::min(a.to, b.to)}; }
+
+// The x of the pairs whose y lies in [lo, hi], widened by a margin that
+// covers the square root's rounding and the walk's last pair (where y may
+// fall by two). From CircleYAt's rule: y <= hi once 2x^2 >= 2r^2 - hi^2 -
+// (hi + 1)^2, and y >= lo while 2x^2 < 2r^2 - lo^2 - (lo - 1)^2.
+Span PairsWithYIn(std::int64_t r, std::int64_t lo, std::int64_t hi) {
+    constexpr std::int64_t kMargin = 2;
+    Span xs{0, std::numeric_limits<std::int64_t>::max()};
+    if (hi < 0) return {1, 0};
+    if (hi < r) {
+        const Wide q = Wide{r} * r - Wide{hi} * hi - hi;  // >= x^2 + 1/2 where y <= hi
+        if (q > 0)
+            xs.from = std::max<std::int64_t>(
+                0, static_cast<std::int64_t>(std::sqrt(static_cast<long double>(q))) - kMargin);
+    }
+    if (lo > 0) {
+        const Wide q = Wide{r} * r - Wide{lo} * lo + lo;  // > x^2 + 1/2 where y >= lo
+        if (q <= 0) return {1, 0};
+        xs.to = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(q))) + kMargin;
+    }
+    return xs;
+}
+
+// The runs of the loop's x for which one of the eight points can land in
+// the matrix. Points 1 to 4 take x as a column offset and y as a row
+// offset, points 5 to 8 the other way round; each point's run is where both
+// its coordinates are inside, so no run is longer than the cells its point
+// lights (plus the margins).
+struct Spans {
+    std::array<Span, 8> span;
+    std::size_t count = 0;
+};
+
+Spans RelevantSpans(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int32_t cols,
+                    std::int32_t rows) {
+    // Offsets from the centre that stay inside, each way along each axis.
+    const Span colsRight{-cx, cols - 1 - cx}, colsLeft{cx - (cols - 1), cx};
+    const Span rowsDown{-cy, rows - 1 - cy}, rowsUp{cy - (rows - 1), cy};
+    Spans spans;
+    const auto add = [&](const Span& alongX, const Span& alongY) {
+        Span s = Intersect(alongX, PairsWithYIn(r, alongY.from, alongY.to));
         s.from = std::max<std::int64_t>(s.from, 0);
-        return s.to < s.from;
-    });
-    std::sort(spans.begin(), spans.end(), [](const Span& a, const Span& b) { return a.from < b.from; });
+        if (s.from <= s.to) spans.span[spans.count++] = s;
+    };
+    for (const Span& columns : {colsRight, colsLeft})
+        for (const Span& rowOffsets : {rowsDown, rowsUp}) {
+            add(columns, rowOffsets);  // points 1 to 4
+            add(rowOffsets, columns);  // points 5 to 8
+        }
+    std::sort(spans.span.begin(), spans.span.begin() + static_cast<std::ptrdiff_t>(spans.count),
+              [](const Span& a, const Span& b) { return a.from < b.from; });
     return spans;
 }
 
 // Small circles are walked whole: it is cheap, and it is the walk itself.
-constexpr std::int64_t kWholeWalkRadius = 1 << 16;
+constexpr std::int64_t kWholeWalkRadius = 64;
 
 }  // namespace
 
@@ -158,7 +443,9 @@ void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t c
     // The walk ends where x meets y, near R / sqrt(2); its last pair lies
     // within a step of that.
     const auto end = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(R) * R / 2)) + 4;
-    for (const Span& span : RelevantSpans(cx, cy, cols, rows)) {
+    const Spans spans = RelevantSpans(cx, cy, R, cols, rows);
+    for (std::size_t i = 0; i < spans.count; ++i) {
+        const Span& span = spans.span[i];
         if (span.from > end) return;
         if (span.to < pass.x) continue;
         if (span.from > pass.x) {

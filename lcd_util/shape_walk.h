@@ -17,13 +17,141 @@ using PlotFn = std::function<void(std::int32_t x, std::int32_t y)>;
 // the longer axis, stopping one step short of the end cell. Increments and
 // accumulators are single precision, each step's sums double precision,
 // and the cell of a step is its double sum truncated toward zero.
+//
+// Each axis's cells move one way only, so the steps whose cells lie inside
+// the matrix form one stretch. PlanLine finds it with the walk's own
+// arithmetic, jumping over the steps before it in runs where the
+// accumulator moves by the same amount each step, and the walk visits only
+// that stretch: its cost is bounded by the matrix, not by the arguments.
 void WalkLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
               std::int32_t cols, std::int32_t rows, const PlotFn& plot);
 
+// The same walk taken step by step from the start, stopping only where no
+// later step can light a cell: once a coordinate has passed the matrix edge
+// in its direction of travel, or once both accumulators have stopped
+// moving. The plain statement of the walk, which the tests hold WalkLine
+// to; its cost is bounded by the arguments.
+void WalkLineStepwise(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                      std::int32_t cols, std::int32_t rows, const PlotFn& plot);
+
+// The stretch of a line walk inside the matrix (the start cell aside).
+struct LinePlan {
+    // Steps whose cells are all inside the matrix, from these accumulators
+    // (their values before the first of the steps), for WalkLineSteps.
+    std::int64_t steps = 0;
+    float ax = 0, ay = 0;
+    float xinc = 0, yinc = 0;
+    bool xLong = true;  // x is the longer axis (or |dx| = |dy|)
+    // The longer axis's accumulator stays a whole number below 2^24 over
+    // the steps: float and double hold it exactly, and each step moves it
+    // by exactly one.
+    bool wholeLongAxis = true;
+    // Only on a matrix more than 2^24 cells long, where the longer axis's
+    // accumulator can stop moving inside it: the steps after those, still
+    // inside, from these accumulators, for WalkLineCreep.
+    std::int64_t creepSteps = 0;
+    float creepAx = 0, creepAy = 0;
+};
+
+LinePlan PlanLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2,
+                  std::int32_t cols, std::int32_t rows);
+
+// Walks the plan's `steps`, each cell inside the matrix, so `plot` needs no
+// bounds test; inline, since it runs once a cell. `plot` is taken by value:
+// a small functor of its own can live in registers, where one behind a
+// reference is reloaded after every cell store.
+template <typename Plot>
+inline void WalkLineSteps(const LinePlan& plan, Plot plot) {
+    // Everything is read into locals first: a cell store could otherwise
+    // be taken to change the plan, and force a reload every step.
+    const std::int64_t steps = plan.steps;
+    if (plan.wholeLongAxis) {
+        // The longer axis's sums are its whole accumulator plus or minus one,
+        // exact in both precisions: an integer counts them, and only the
+        // shorter axis needs the floating-point steps.
+        const bool xLong = plan.xLong;
+        const double inc = xLong ? plan.yinc : plan.xinc;
+        float acc = xLong ? plan.ay : plan.ax;
+        auto along = static_cast<std::int32_t>(xLong ? plan.ax : plan.ay);
+        const std::int32_t move = (xLong ? plan.xinc : plan.yinc) > 0 ? 1 : -1;
+        if (xLong) {
+            for (std::int64_t n = steps; n > 0; --n) {
+                const double sum = static_cast<double>(acc) + inc;
+                acc = static_cast<float>(sum);
+                along += move;
+                plot(along, static_cast<std::int32_t>(sum));
+            }
+        } else {
+            for (std::int64_t n = steps; n > 0; --n) {
+                const double sum = static_cast<double>(acc) + inc;
+                acc = static_cast<float>(sum);
+                along += move;
+                plot(static_cast<std::int32_t>(sum), along);
+            }
+        }
+        return;
+    }
+    float ax = plan.ax;
+    float ay = plan.ay;
+    const double xinc = plan.xinc;
+    const double yinc = plan.yinc;
+    for (std::int64_t n = steps; n > 0; --n) {
+        const double sy = static_cast<double>(ay) + yinc;
+        const double sx = static_cast<double>(ax) + xinc;
+        ay = static_cast<float>(sy);
+        ax = static_cast<float>(sx);
+        plot(static_cast<std::int32_t>(sx), static_cast<std::int32_t>(sy));
+    }
+}
+
+// Walks the plan's `creepSteps`: the longer axis stands still, so each cell
+// of the shorter axis's stretch is passed once and the steps between are
+// jumped, as PlanLine jumps them.
+void WalkLineCreep(const LinePlan& plan, const PlotFn& plot);
+
 // Bresenham's circle (decision value from 3 - 2r), eight points per pair in
 // the fixed order (x,y) (x,-y) (-x,-y) (-x,y) (y,x) (y,-x) (-y,-x) (-y,x).
+// A circle whose bounding square misses the matrix is not walked; a large
+// one is walked only over the pairs where one of the eight points can be
+// inside, each entered at the pair the full walk would have reached.
 void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
                 std::int32_t rows, const PlotFn& plot);
+
+// Whether the circle's bounding square (cx +- |r|, cy +- |r|) lies inside
+// the matrix, so that every point of its walk does.
+inline bool CircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
+                         std::int32_t rows) {
+    const std::int64_t ar = r < 0 ? -std::int64_t{r} : std::int64_t{r};
+    return cx - ar >= 0 && cy - ar >= 0 && cx + ar < cols && cy + ar < rows;
+}
+
+// The walk of a circle for which CircleInside holds: no point needs a
+// bounds test, and every coordinate fits 32 bits. Inline, since it runs
+// eight times a pair.
+template <typename Plot>
+inline void WalkCircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, Plot plot) {
+    std::int32_t x = 0;
+    std::int32_t y = r;
+    std::int64_t d = 3 - 2 * std::int64_t{r};
+    for (;;) {
+        plot(cx + x, cy + y);
+        plot(cx + x, cy - y);
+        plot(cx - x, cy - y);
+        plot(cx - x, cy + y);
+        plot(cx + y, cy + x);
+        plot(cx + y, cy - x);
+        plot(cx - y, cy - x);
+        plot(cx - y, cy + x);
+        if (x >= y) return;
+        if (d < 0) {
+            d += 4 * std::int64_t{x} + 6;
+        } else {
+            d += 4 * (std::int64_t{x} - y) + 10;
+            --y;
+        }
+        ++x;
+    }
+}
 
 // The same circle walked pair by pair with no skipping, for tests.
 void WalkCircleFully(std::int64_t cx, std::int64_t cy, std::int64_t r,

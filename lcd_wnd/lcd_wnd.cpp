@@ -106,10 +106,21 @@ void LcdWnd::ClearAll() {
 }
 
 void LcdWnd::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    WalkLine(x1, y1, x2, y2, m_cols, m_rows, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
+    SetDot(x1, y1);
+    if (m_cells == nullptr) return;
+    const LinePlan plan = PlanLine(x1, y1, x2, y2, m_cols, m_rows);
+    // The plan's cells are all inside the matrix: no bounds test per step.
+    WalkLineSteps(plan, InsideLighter(*this));
+    if (plan.creepSteps > 0) WalkLineCreep(plan, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
 }
 
 void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
+    if (m_cells == nullptr) return;
+    if (CircleInside(cx, cy, r, m_cols, m_rows)) {
+        // Every point is inside: no bounds test per point.
+        WalkCircleInside(cx, cy, r, InsideLighter(*this));
+        return;
+    }
     WalkCircle(cx, cy, r, m_cols, m_rows, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
 }
 

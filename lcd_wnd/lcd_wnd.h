@@ -117,6 +117,25 @@ private:
                static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(m_rows);
     }
     void RequestCellRepaint(std::int32_t x, std::int32_t y);
+    // SetDot for cells the caller knows lie inside the matrix (the walks'
+    // planned stretches): the matrix and the window are looked at once per
+    // shape, not once per cell.
+    class InsideLighter {
+    public:
+        explicit InsideLighter(LcdWnd& lcd)
+            : m_lcd(lcd), m_cells(lcd.m_cells), m_windowed(lcd.HasNativeWindow()) {}
+        void operator()(std::int32_t x, std::int32_t y) const {
+            Cell& cell = m_cells[y][x];
+            if (cell == 1) return;
+            cell = 1;
+            if (m_windowed) m_lcd.RequestCellRepaint(x, y);
+        }
+
+    private:
+        LcdWnd& m_lcd;
+        Cell* const* m_cells;
+        bool m_windowed;
+    };
 
     // The box of cells a text operation changed: columns [left, right),
     // rows [top, bottom), all inside the matrix; empty while right is 0.

@@ -33,6 +33,9 @@ struct MenuItem {
     bool checkable = false;
     bool checked = false;
     std::vector<MenuItem> submenu;
+    // Checkable items marked radio that follow one another are one choice:
+    // checking one unchecks the rest.
+    bool radio = false;
 
     static MenuItem Separator() { return {}; }
 };

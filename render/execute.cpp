@@ -40,6 +40,7 @@ void RunCommand(const Command& command, LcdWnd& lcd, TextPath path) {
     case CommandKind::Text: DrawText(lcd, command, path); break;
     case CommandKind::Explain: break;
     case CommandKind::Demo: ShowDemo(lcd); break;
+    case CommandKind::Frame: break;
     }
 }
 

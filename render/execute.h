@@ -13,7 +13,8 @@ namespace render {
 // `demo` first returns to the construction geometry (256 by 128 at pitch 2,
 // all dark), so it always shows the start-up picture, whatever came before.
 // `text` goes through DrawString on the Cp949 path and DrawUnicodeString on
-// the Unicode path; `explain` changes nothing on the panel.
+// the Unicode path; `explain` and `frame` change nothing on the panel
+// (render/frames.h runs scripts whose frames are outputs).
 void RunCommand(const Command& command, LcdWnd& lcd, TextPath path = TextPath::Cp949);
 void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path = TextPath::Cp949);
 

@@ -1,11 +1,15 @@
 #include <algorithm>
 
 #include "render/explain_sheet.h"
+#include "render/expect.h"
 #include "render/export.h"
+#include "render/frames.h"
+#include "render/import.h"
 #include "render/looks.h"
 #include "render/options.h"
 #include "render/script.h"
 #include "render/script_source.h"
+#include "render/term.h"
 
 namespace render {
 
@@ -35,9 +39,11 @@ Draw on the LCD Simulator's panel from a script and write what it shows.
 
 The panel starts with its construction geometry: )" +
            Number(kDefaultCols) + " columns, " + Number(kDefaultRows) + R"( rows,
-pitch )" + Number(kDefaultDotSize) + R"(, every cell dark. SCRIPT is a file of commands, one a line; without
-SCRIPT, or when it is -, commands come from standard input. '#' to the end
-of a line is a comment; blank lines are ignored.
+pitch )" + Number(kDefaultDotSize) + R"(, every cell dark, unless --import starts it from a frame.
+SCRIPT is a file of commands, one a line; without SCRIPT, or when it is -,
+commands come from standard input (with --import and no SCRIPT, there is no
+script: the frame alone is the panel). '#' to the end of a line is a
+comment; blank lines are ignored.
 
 Commands (X, Y, X1, Y1, X2, Y2 and R are any 32-bit integers; cells
 outside the matrix are dropped):
@@ -62,6 +68,15 @@ outside the matrix are dropped):
   demo                the start-up demonstration: back to the construction
                       geometry, all dark, then the two text lines, the circle
                       and the line the dialog draws when it opens
+  frame               snapshot the panel: a script with frame commands makes
+                      every output once a frame, each FILE numbered, shot.png
+                      giving shot-001.png, shot-002.png, ... (at most )" +
+           std::to_string(kMaxFrames) + R"();
+                      what is drawn after the last frame is in none; --term
+                      prints the frames one after another, and no other
+                      output may then go to standard output. A script
+                      without frame commands makes its outputs of the
+                      finished panel, under the names given
 Malformed UTF-8 in a string is a script error (SCRIPT:LINE: expected UTF-8
 text ...), whichever text path is chosen.
 
@@ -110,13 +125,55 @@ Outputs (any number, each FILE at most once; - is standard output):
                       is no keyword and not reserved; default )" +
            std::string(kDefaultExportName) + R"(
   --explain-png FILE  the composition sheet (see below) as a PNG
-  --look NAME         the colours of --png and --explain-png, one of the
-                      Looks below (default window)
-  --scale N           each pixel of --png and --explain-png becomes N by N
-                      pixels, N from 1 to )" +
+  --look NAME         the colours of --png, --explain-png and --term, one of
+                      the Looks below (default window)
+  --scale N           each pixel of --png, --explain-png and --diff-png
+                      becomes N by N pixels, N from 1 to )" +
            std::to_string(kMaxScale) + R"( (default 1)
+  --term              print the panel on standard output in Unicode half
+                      blocks, two cell rows a line: ▀ the upper cell lit,
+                      ▄ the lower, █ both, a space neither; in the --look's
+                      colours when standard output is a terminal
+  --term-width N      the characters a line may have, 1 to )" +
+           std::to_string(kMaxTermWidth) + R"( (default: the
+                      terminal's width, or )" +
+           std::to_string(kDefaultTermWidth) + R"(); a wider matrix is scaled
+                      down by the smallest whole factor that fits, each
+                      character then showing a square of cells, lit when
+                      any of them is
   -h, --help          show this help and exit
       --version       show the version and exit
+
+Frames in and compared:
+  --import FORMAT FILE
+                      start the panel from the frame in FILE (- is standard
+                      input) instead of a dark matrix, before the script
+                      runs: the frame's columns and rows, at pitch 2. FORMAT
+                      is what --export writes, pages, ks0108, rows, xbm, pbm
+                      or c, or png: one pixel a cell, lit when darker than
+                      half grey (luma below 128, with its alpha over white)
+  --size WxH          the size of a pages, ks0108 or rows frame, whose bytes
+                      carry none (xbm, pbm, c and png carry their own)
+  --expect FILE       compare the finished panel with the frame in FILE,
+                      whose extension names its format: .pages, .ks0108,
+                      .rows, .xbm, .pbm, .h (c) or .png, in any case;
+                      a raw layout is read at the panel's size. Equal cells
+                      exit 0; differing cells exit 1, reporting on standard
+                      error how many differ, the columns and rows they lie
+                      within and the first )" +
+           std::to_string(kReportedDifferences) + R"( of them; a frame of another size
+                      (another length, for a raw layout) exits 1 with both
+                      sizes. Every output is still written. With frame
+                      commands FILE is a numbered set, as outputs are: frame
+                      N is compared with FILE-NNN, and a file numbered past
+                      the last frame is a difference too
+  --diff-png FILE     with --expect: the panel in the window's look, dimmed,
+                      each cell that should be lit but is dark in red, each
+                      cell lit that should be dark in blue, over the columns
+                      and rows of both frames, enlarged --scale times;
+                      written whether they differ or not (for a raw layout
+                      of another length, whose cells are unknown, with
+                      nothing marked)
 
 Looks:
 )" + LookTable() + R"(
@@ -140,6 +197,9 @@ Examples:
   lcdsim-render --export ks0108 - logo.lcd | xxd
   echo 'explain "똠각"' | lcdsim-render --explain-png sheet.png
   echo 'text 0 0 "햏"' | lcdsim-render --unicode --png hang.png
+  lcdsim-render --term menu.lcd
+  lcdsim-render --import pages --size 128x64 fb.bin --png fb.png
+  lcdsim-render --expect golden/menu.pbm --diff-png menu-diff.png menu.lcd
 
 Outputs: every FILE is checked before the script runs (its directory exists
 and is writable, it is no directory, not the script, and no two outputs name
@@ -159,7 +219,10 @@ Limits: lines of at most )" +
 Exit status: 0 on success; 1 when an output cannot be made or written,
 reported as
   lcdsim-render: FILE: ...
-and 2 for a usage error or a bad script, reported as
+or when the panel differs from an --expect frame, reported as
+  lcdsim-render: FILE: N cells differ ...
+and 2 for a usage error, a bad script or a frame that cannot be read,
+reported as
   lcdsim-render: SCRIPT:LINE: expected ...
 with <stdin> as the name of standard input.
 )";

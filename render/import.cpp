@@ -316,7 +316,9 @@ bool IsRawLayout(ImportFormat format) {
 
 std::optional<ImportFormat> FormatOfFileName(std::string_view path) {
     const std::size_t slash = path.rfind('/');
-    const std::string_view base = slash == std::string_view::npos ? path : path.substr(slash + 1);
+    std::string base(slash == std::string_view::npos ? path : path.substr(slash + 1));
+    for (char& c : base)
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
     for (const FormatInfo& f : kFormats)
         if (base.size() > f.extension.size() && base.ends_with(f.extension)) return f.format;
     return std::nullopt;
@@ -389,6 +391,7 @@ FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optio
         frame.error = name + ": expected a frame file of at most " + std::to_string(kMaxFrameFileBytes) + " bytes";
         return frame;
     }
+    frame.fileBytes = bytes.size();
     DecodedFrame decoded = DecodeFrame(format, bytes, size);
     frame.cells = std::move(decoded.cells);
     frame.otherSize = decoded.otherSize;

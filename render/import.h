@@ -32,7 +32,7 @@ std::string ImportFormatList();
 bool IsRawLayout(ImportFormat format);
 
 // The format a file's name gives by its extension: .pages, .ks0108, .rows,
-// .xbm, .pbm, .h (the c header) or .png; nullopt for any other.
+// .xbm, .pbm, .h (the c header) or .png, in any case; nullopt for any other.
 std::optional<ImportFormat> FormatOfFileName(std::string_view path);
 // ".pages, .ks0108, ...", for messages and help.
 std::string ImportExtensionList();
@@ -69,6 +69,7 @@ struct FrameFile {
     std::optional<CellMatrix> cells;
     std::string error;  // "FILE: what is wrong", when `cells` is empty
     bool otherSize = false;
+    std::size_t fileBytes = 0;  // the length read
 };
 
 // Reads and decodes `path`; "-" is standard input.

@@ -5,6 +5,7 @@
 
 #include "render/options.h"
 #include "render/run.h"
+#include "render/term.h"
 
 int main(int argc, char** argv) {
     // A closed pipe on standard output is then an error to clean up after,
@@ -17,8 +18,11 @@ int main(int argc, char** argv) {
     }
     if (parsed.options.help) return std::fputs(render::HelpText().c_str(), stdout) < 0;
     if (parsed.options.version) return std::fputs(render::VersionText().c_str(), stdout) < 0;
+    render::Options options = parsed.options;
+    if (options.termWidth == 0) options.termWidth = render::TerminalWidth();
+    options.termColour = render::StandardOutputIsTerminal();
     try {
-        return render::Run(parsed.options, stderr);
+        return render::Run(options, stderr);
     } catch (const std::bad_alloc&) {
         std::fprintf(stderr, "lcdsim-render: out of memory\n");
         return render::kExitOutputFailed;

@@ -5,6 +5,7 @@
 #include "render/explain_sheet.h"
 #include "render/looks.h"
 #include "render/panel_picture.h"
+#include "render/term.h"
 #include "render/writers.h"
 
 namespace render {
@@ -29,6 +30,7 @@ public:
         case OutputKind::Export: sink(Export(request.format, Cells(), m_options.exportName)); return std::nullopt;
         case OutputKind::Png: return PanelPng(sink);
         case OutputKind::ExplainSheet: return SheetPng(sink);
+        case OutputKind::Term: sink(Term()); return std::nullopt;
         }
         return std::nullopt;
     }
@@ -54,6 +56,12 @@ private:
         LcdWnd probe;  // the window's own colours, for the "window" look
         const Look look = *FindLook(m_options.look, probe);
         return Encode(RenderSheet(reports, look, m_options.scale), sink);
+    }
+
+    std::string Term() {
+        const int width = m_options.termWidth > 0 ? m_options.termWidth : kDefaultTermWidth;
+        const std::optional<Look> colour = m_options.termColour ? FindLook(m_options.look, m_lcd) : std::nullopt;
+        return FormatTerm(Cells(), width, colour);
     }
 
     static std::optional<std::string> Encode(const plat::PixelBuffer& pixels, const ByteSink& sink) {

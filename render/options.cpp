@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "render/frame_options.h"
 #include "render/looks.h"
 
 namespace render {
@@ -12,7 +13,8 @@ namespace render {
 namespace {
 
 enum LongOnly {
-    kCells = 256, kPbm, kPng, kExport, kName, kLook, kScale, kUnicode, kExplain, kExplainPng, kVersion
+    kCells = 256, kPbm, kPng, kExport, kName, kLook, kScale, kUnicode, kExplain, kExplainPng, kVersion,
+    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth
 };
 
 const option kLongOptions[] = {
@@ -26,6 +28,12 @@ const option kLongOptions[] = {
     {"unicode", no_argument, nullptr, kUnicode},
     {"explain", no_argument, nullptr, kExplain},
     {"explain-png", required_argument, nullptr, kExplainPng},
+    {"import", required_argument, nullptr, kImport},
+    {"size", required_argument, nullptr, kSize},
+    {"expect", required_argument, nullptr, kExpect},
+    {"diff-png", required_argument, nullptr, kDiffPng},
+    {"term", no_argument, nullptr, kTerm},
+    {"term-width", required_argument, nullptr, kTermWidth},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -37,7 +45,10 @@ std::string OptionUsage(int code) {
         if (o.name == nullptr || o.val != code) continue;
         const std::string name = std::string("--") + o.name;
         switch (code) {
-        case kExport: return "a FORMAT and a FILE after " + name;
+        case kExport:
+        case kImport: return "a FORMAT and a FILE after " + name;
+        case kSize: return "a size WxH after " + name;
+        case kTermWidth: return "a number N after " + name;
         case kName: return "a NAME after " + name;
         case kLook: return "a look NAME after " + name;
         case kScale: return "a number N after " + name;
@@ -132,8 +143,9 @@ std::optional<std::string> CheckModifiers(const Options& o, bool lookGiven, bool
     const bool painted = Requested(o, [](const OutputRequest& r) {
         return r.kind == OutputKind::Png || r.kind == OutputKind::ExplainSheet;
     });
-    if ((lookGiven || scaleGiven) && !painted)
-        return std::string("expected --png or --explain-png with ") + (lookGiven ? "--look" : "--scale");
+    const bool termed = Requested(o, [](const OutputRequest& r) { return r.kind == OutputKind::Term; });
+    if (lookGiven && !painted && !termed) return "expected --png, --explain-png or --term with --look";
+    if (scaleGiven && !painted && !o.diffPng) return "expected --png, --explain-png or --diff-png with --scale";
     const bool named = Requested(o, [](const OutputRequest& r) {
         return r.kind == OutputKind::Export && (r.format == ExportFormat::C || r.format == ExportFormat::Xbm);
     });
@@ -146,7 +158,7 @@ std::optional<std::string> CheckModifiers(const Options& o, bool lookGiven, bool
 ParsedOptions ParseOptions(int argc, char** argv) {
     ParsedOptions parsed;
     Options& o = parsed.options;
-    bool lookGiven = false, scaleGiven = false, nameGiven = false;
+    bool lookGiven = false, scaleGiven = false, nameGiven = false, termWidthGiven = false;
     opterr = 0;
     optind = 0;  // glibc: start afresh
     for (int c; (c = getopt_long(argc, argv, ":h", kLongOptions, nullptr)) != -1;) {
@@ -169,6 +181,18 @@ ParsedOptions ParseOptions(int argc, char** argv) {
             scaleGiven = true;
             error = SetScale(o, optarg);
             break;
+        case kImport: error = AddImport(o, optarg, argc, argv); break;
+        case kSize: error = SetFrameSize(o, optarg); break;
+        case kExpect: error = SetExpect(o, optarg); break;
+        case kDiffPng: error = SetDiffPng(o, optarg); break;
+        case kTerm:
+            if (!Requested(o, [](const OutputRequest& r) { return r.kind == OutputKind::Term; }))
+                o.outputs.push_back({OutputKind::Term, "-"});
+            break;
+        case kTermWidth:
+            termWidthGiven = true;
+            error = SetTermWidth(o, optarg);
+            break;
         case kUnicode: o.textPath = TextPath::Unicode; break;
         case kExplain: o.explainTexts = true; break;
         case 'h': o.help = true; break;
@@ -187,9 +211,13 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         parsed.error = "expected at most one SCRIPT, got " + std::to_string(argc - optind) + " (see --help)";
         return parsed;
     }
-    if (optind < argc) o.script = argv[optind];
+    if (optind < argc) {
+        o.script = argv[optind];
+        o.scriptGiven = true;
+    }
     if (o.help || o.version) return parsed;
     if (auto error = CheckModifiers(o, lookGiven, scaleGiven, nameGiven)) parsed.error = *error + " (see --help)";
+    else if (auto frameError = CheckFrameOptions(o, termWidthGiven)) parsed.error = *frameError + " (see --help)";
     return parsed;
 }
 

@@ -6,11 +6,12 @@
 #include <vector>
 
 #include "render/export.h"
+#include "render/import.h"
 #include "render/script.h"
 
 namespace render {
 
-enum class OutputKind { Cells, Pbm, Png, Export, ExplainSheet };
+enum class OutputKind { Cells, Pbm, Png, Export, ExplainSheet, Term };
 
 struct OutputRequest {
     OutputKind kind;
@@ -18,8 +19,21 @@ struct OutputRequest {
     ExportFormat format = ExportFormat::Pages;  // Export only
 };
 
+// --import FORMAT FILE: the frame the panel starts from.
+struct FrameImport {
+    ImportFormat format = ImportFormat::Pbm;
+    std::string path;  // "-" is standard input
+};
+
 struct Options {
     std::string script = "-";  // "-" is standard input
+    bool scriptGiven = false;  // with --import and no SCRIPT, the frame alone is the panel
+    std::optional<FrameImport> import;
+    std::optional<FrameSize> importSize;  // --size WxH, given for the raw layouts and only for them
+    std::optional<std::string> expect;   // --expect FILE, its format named by its extension
+    std::optional<std::string> diffPng;  // --diff-png FILE, only with --expect
+    int termWidth = 0;                   // --term-width N; 0: the terminal's width
+    bool termColour = false;             // --term in the look's colours; the caller sets it
     std::vector<OutputRequest> outputs;
     std::string look = "window";  // a name FindLook knows
     int scale = 1;                // within 1..kMaxScale

@@ -5,7 +5,8 @@
 #include "file_io/safe_file.h"
 #include "render/execute.h"
 #include "render/explain_script.h"
-#include "render/make_outputs.h"
+#include "render/frames.h"
+#include "render/import.h"
 #include "render/script.h"
 #include "render/script_source.h"
 
@@ -24,24 +25,39 @@ bool WantsSheet(const Options& options) {
     return false;
 }
 
+// With --import and no SCRIPT, the frame alone is the panel.
+ScriptSource ReadScript(const Options& options) {
+    if (options.import && !options.scriptGiven) return {"<no script>", "", std::nullopt};
+    return ReadScriptSource(options.script);
+}
+
 }  // namespace
 
 int Run(const Options& options, std::FILE* errors) {
+    LcdWnd lcd;
+    if (options.import) {
+        const FrameFile frame = ReadFrameFile(options.import->format, options.import->path, options.importSize);
+        if (!frame.cells) return Fail(errors, kExitBadInput, frame.error);
+        ApplyFrame(*frame.cells, lcd);
+    }
     ParsedScript script;
     std::string scriptName;
     {
         // The text is dropped once parsed; the commands hold what is needed.
-        const ScriptSource source = ReadScriptSource(options.script);
+        const ScriptSource source = ReadScript(options);
         if (source.error) return Fail(errors, kExitBadInput, *source.error);
         scriptName = source.name;
         script = ParseScript(source.text, {}, options.textPath);
     }
+    if (!script.error) script.error = CheckFrames(script.commands);
     if (script.error) return Fail(errors, kExitBadInput, FormatScriptError(scriptName, *script.error));
+    const std::size_t frames = CountFrames(script.commands);
+    if (auto error = CheckFrameOutputs(options, frames)) return Fail(errors, kExitBadInput, *error);
     const ScriptExplainer explainer(script.commands, scriptName, options.textPath, options.explainTexts);
     if (WantsSheet(options) && !explainer.Any())
         return Fail(errors, kExitBadInput,
                     scriptName + ": expected an explain command, or --explain and a text command, for --explain-png");
-    if (options.outputs.empty() && !explainer.Any()) {
+    if (options.outputs.empty() && !explainer.Any() && !options.expect) {
         const std::size_t n = script.commands.size();
         return Fail(errors, 0,
                     scriptName + ": read " + std::to_string(n) + " command" + (n == 1 ? "" : "s") +
@@ -51,16 +67,16 @@ int Run(const Options& options, std::FILE* errors) {
     // Every target is checked before the script runs, and nothing is
     // written until every output has been made.
     fileio::OutputSet files;
-    files.Protect(options.script, "the script");
-    const OutputTargets targets = AddOutputs(files, options, explainer.Any());
+    for (const RunInput& input : RunInputs(options, frames)) files.Protect(input.path, input.role);
+    const RunTargets targets = AddRunOutputs(files, options, explainer.Any(), frames);
     if (auto error = files.Prepare()) return Fail(errors, kExitOutputFailed, *error);
 
-    LcdWnd lcd;
-    RunCommands(script.commands, lcd, options.textPath);
-    if (auto error = MakeOutputs(lcd, options, explainer, targets, files))
-        return Fail(errors, kExitOutputFailed, *error);
+    const FrameRun run = RunAndMakeOutputs(script.commands, lcd, options, explainer, targets, files);
+    if (run.error) return Fail(errors, run.badInput ? kExitBadInput : kExitOutputFailed, *run.error);
     if (auto error = files.Commit()) return Fail(errors, kExitOutputFailed, *error);
-    return 0;
+    // --expect: a frame that differs fails the run, once every output is written.
+    for (const std::string& difference : run.differences) Fail(errors, kExitDiffers, difference);
+    return run.differences.empty() ? 0 : kExitDiffers;
 }
 
 }  // namespace render

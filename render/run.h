@@ -11,9 +11,10 @@ namespace render {
 
 inline constexpr int kExitOutputFailed = 1;
 inline constexpr int kExitBadInput = 2;
+inline constexpr int kExitDiffers = 1;  // the panel differs from an --expect frame
 
-// The exit status: 0, kExitOutputFailed or kExitBadInput; each message
-// goes to `errors` as one line "lcdsim-render: ...".
+// The exit status: 0, kExitOutputFailed, kExitDiffers or kExitBadInput;
+// each message goes to `errors` as one line "lcdsim-render: ...".
 int Run(const Options& options, std::FILE* errors);
 
 }  // namespace render

@@ -34,6 +34,7 @@ const std::vector<CommandSyntax>& CommandSyntaxes() {
         {"text", CommandKind::Text, "text X Y \"STRING\"", {"X", "Y", "STRING"}, {}},
         {"explain", CommandKind::Explain, "explain \"STRING\"", {"STRING"}, {}},
         {"demo", CommandKind::Demo, "demo", {}, {}},
+        {"frame", CommandKind::Frame, "frame", {}, {}},
     };
     return specs;
 }

@@ -14,7 +14,7 @@
 
 namespace render {
 
-enum class CommandKind { Matrix, Clear, Dot, Undot, Toggle, Line, Circle, Text, Explain, Demo };
+enum class CommandKind { Matrix, Clear, Dot, Undot, Toggle, Line, Circle, Text, Explain, Demo, Frame };
 
 // How strings of text and explain reach the panel. Cp949 is the dialog's
 // path: UTF-8 converted to CP949 for DrawString, so only KS X 1001 Hangul

@@ -10,26 +10,19 @@
 
 #include <csignal>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "file_io/safe_file.h"
+#include "tests/support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // Everything in a directory: names, and the contents of regular files.
 std::vector<std::string> Listing(const fs::path& dir) {
@@ -39,7 +32,7 @@ std::vector<std::string> Listing(const fs::path& dir) {
         if (entry.is_symlink())
             line += " -> " + fs::read_symlink(entry.path()).string();
         else if (entry.is_regular_file())
-            line += " = " + Slurp(entry.path());
+            line += " = " + ReadFile(entry.path());
         names.push_back(line);
     }
     std::sort(names.begin(), names.end());
@@ -63,24 +56,22 @@ int AsUser(Body body) {
 class SafeFile : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lcdsim-io-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         fs::permissions(m_dir, fs::perms::all);  // reachable by the unprivileged user
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     std::string P(const std::string& name) const { return (m_dir / name).string(); }
 
-    fs::path m_dir;
+    testsupport::ScratchDir m_scratch{"lcdsim-io"};
+    fs::path m_dir = m_scratch.Path();
 };
 
 TEST_F(SafeFile, ReplacesRegularFilesKeepingTheirMode) {
-    Put(P("old.txt"), "OLD");
+    WriteFile(P("old.txt"), "OLD");
     fs::permissions(P("old.txt"), fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     ASSERT_EQ(fileio::WriteFile(P("old.txt"), "NEW"), std::nullopt);
     ASSERT_EQ(fileio::WriteFile(P("new.txt"), "FRESH"), std::nullopt);
-    EXPECT_EQ(Slurp(P("old.txt")), "NEW");
+    EXPECT_EQ(ReadFile(P("old.txt")), "NEW");
     EXPECT_EQ(fs::status(P("old.txt")).permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     const mode_t mask = umask(0);
@@ -92,13 +83,13 @@ TEST_F(SafeFile, ReplacesRegularFilesKeepingTheirMode) {
 TEST_F(SafeFile, AnyNameTheFileSystemTakesWorks) {
     const std::string longest(255, 'n');
     ASSERT_EQ(fileio::WriteFile(P(longest), "x"), std::nullopt);
-    EXPECT_EQ(Slurp(P(longest)), "x");
+    EXPECT_EQ(ReadFile(P(longest)), "x");
     EXPECT_EQ(Listing(m_dir).size(), 1u);
 }
 
 TEST_F(SafeFile, SymlinksAreFollowedAndStayLinks) {
     fs::create_directory(m_dir / "sub");
-    Put(P("sub/real.txt"), "OLD");
+    WriteFile(P("sub/real.txt"), "OLD");
     fs::create_symlink("sub/real.txt", m_dir / "link");
     fs::create_symlink("link", m_dir / "chain");
     fs::create_symlink("sub/missing.txt", m_dir / "dangling");
@@ -116,7 +107,7 @@ TEST_F(SafeFile, SymlinksAreFollowedAndStayLinks) {
 TEST_F(SafeFile, FifosSocketsAndDescriptorsAreWrittenInPlace) {
     ASSERT_EQ(mkfifo(P("fifo").c_str(), 0644), 0);
     std::string fromFifo;
-    std::thread reader([&] { fromFifo = Slurp(P("fifo")); });
+    std::thread reader([&] { fromFifo = ReadFile(P("fifo")); });
     EXPECT_EQ(fileio::WriteFile(P("fifo"), "through the fifo"), std::nullopt);
     reader.join();
     EXPECT_EQ(fromFifo, "through the fifo");
@@ -163,8 +154,8 @@ TEST_F(SafeFile, FifosSocketsAndDescriptorsAreWrittenInPlace) {
 
 TEST_F(SafeFile, TargetsAreCheckedBeforeAnythingIsWritten) {
     fs::create_directory(m_dir / "adir");
-    Put(P("keep.txt"), "KEEP");
-    Put(P("script.lcd"), "SCRIPT");
+    WriteFile(P("keep.txt"), "KEEP");
+    WriteFile(P("script.lcd"), "SCRIPT");
     fs::create_hard_link(m_dir / "keep.txt", m_dir / "hard.txt");
     fs::create_symlink("keep.txt", m_dir / "soft.txt");
     fs::create_symlink("script.lcd", m_dir / "to-script");
@@ -201,7 +192,7 @@ TEST_F(SafeFile, TargetsAreCheckedBeforeAnythingIsWritten) {
 }
 
 TEST_F(SafeFile, FilesTheUserMayNotWriteAreRefused) {
-    Put(P("ro.txt"), "RO");
+    WriteFile(P("ro.txt"), "RO");
     fs::permissions(P("ro.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     fs::create_directory(m_dir / "closed");
     fs::permissions(m_dir / "closed", fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read |
@@ -218,8 +209,8 @@ TEST_F(SafeFile, FilesTheUserMayNotWriteAreRefused) {
 }
 
 TEST_F(SafeFile, AFailedRunLeavesEveryTargetAsItWas) {
-    Put(P("a"), "OLD A");
-    Put(P("b"), "OLD B");
+    WriteFile(P("a"), "OLD A");
+    WriteFile(P("b"), "OLD B");
     {
         fileio::OutputSet set;
         for (const char* name : {"a", "b", "c"}) set.Add(P(name));
@@ -232,7 +223,7 @@ TEST_F(SafeFile, AFailedRunLeavesEveryTargetAsItWas) {
 }
 
 TEST_F(SafeFile, ARenameThatFailsPutsTheEarlierTargetsBack) {
-    Put(P("a"), "OLD A");
+    WriteFile(P("a"), "OLD A");
     fileio::OutputSet set;
     for (const char* name : {"a", "b", "c"}) set.Add(P(name));
     ASSERT_EQ(set.Prepare(), std::nullopt);
@@ -246,7 +237,7 @@ TEST_F(SafeFile, ARenameThatFailsPutsTheEarlierTargetsBack) {
 }
 
 TEST_F(SafeFile, SignalsRemoveTheTemporaryFiles) {
-    Put(P("a"), "OLD");
+    WriteFile(P("a"), "OLD");
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
         int ready[2];
         ASSERT_EQ(pipe(ready), 0);

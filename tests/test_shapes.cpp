@@ -1,6 +1,7 @@
 // Lines and circles on the default 256 by 128 matrix.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <random>
 
@@ -48,6 +49,30 @@ TEST(DrawLine, LightsTheWalkedCellsAndStopsShortOfTheEnd) {
         LcdWnd lcd;
         lcd.DrawLine(c.args[0], c.args[1], c.args[2], c.args[3]);
         EXPECT_EQ(LitCells(lcd), c.lit) << c.name;
+    }
+}
+
+// Rows where a walk with other arithmetic lights a neighbouring cell: the
+// increments and accumulators are single precision, each step's sums double
+// precision, and the cell comes from the unrounded sum.
+TEST(DrawLine, PinsTheWalksArithmeticOnTheLargestMatrix) {
+    const struct {
+        const char* name;
+        std::int32_t x1, y1, x2, y2;
+        std::pair<int, int> lit, dark;
+    } cases[] = {
+        {"yinc in double would light (797, 307)", 1258, 57, 76, 698, {797, 306}, {797, 307}},
+        {"yinc in double would light (479, 182)", 344, 73, 749, 400, {479, 181}, {479, 182}},
+        {"double accumulators would light (273, 427)", 563, 281, 200, 465, {273, 428}, {273, 427}},
+        {"cells from the rounded accumulators would light (144, 567)", 85, 686, 203, 448, {143, 567},
+         {144, 567}},
+    };
+    for (const auto& c : cases) {
+        LcdWnd lcd;
+        lcd.SetMatrix(1024, 1280, 1);
+        lcd.DrawLine(c.x1, c.y1, c.x2, c.y2);
+        EXPECT_EQ(lcd.CellAt(c.lit.first, c.lit.second), 1) << c.name;
+        EXPECT_EQ(lcd.CellAt(c.dark.first, c.dark.second), 0) << c.name;
     }
 }
 
@@ -175,6 +200,147 @@ TEST(ShapeWalk, ExtremeArgumentsFinishAndLightOnlyWhatTheWalkReaches) {
     LcdWnd lcd;
     lcd.DrawLine(0, 0, INT_MIN, 0);
     EXPECT_EQ(LitCells(lcd), (CellSet{{0, 0}}));
+}
+
+using CellList = std::vector<std::pair<int, int>>;
+
+// Both walks, every point they pass in order, on a cols by rows matrix.
+struct TwoWalks {
+    CellList bounded, stepwise;
+};
+TwoWalks Walk(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2, std::int32_t cols,
+              std::int32_t rows) {
+    TwoWalks w;
+    WalkLine(x1, y1, x2, y2, cols, rows, [&](int x, int y) { w.bounded.push_back({x, y}); });
+    WalkLineStepwise(x1, y1, x2, y2, cols, rows, [&](int x, int y) { w.stepwise.push_back({x, y}); });
+    return w;
+}
+
+// Lines whose walks are long or far outside, where a skipped stretch that is
+// a step off, or a run of equal moves that is not, would show.
+TEST(ShapeWalk, BoundedLineWalkPassesWhatTheStepwiseWalkPasses) {
+    const struct {
+        const char* name;
+        std::int32_t x1, y1, x2, y2, cols, rows;
+    } cases[] = {
+        // The longer axis stuck at 2^30 while the shorter creeps through the
+        // rows for about 5e7 steps.
+        {"long axis stuck near 2^30", 1073741824, -32, INT_MIN, 3189, 256, 128},
+        {"the same, transposed", -32, 1073741824, 3189, INT_MIN, 256, 128},
+        {"long axis reaching the matrix after 2^24 steps", 16777215, 0, INT_MIN, 0, 256, 128},
+        {"short axis crossing slowly as the long one arrives", 16777215, -3, INT_MIN, 400, 1280, 1024},
+        {"short axis crossing slowly, upwards", -16777215, 1030, INT_MAX, -7, 1280, 1024},
+        {"just above 2^24: one move of two, then one a step", 16777218, 5, INT_MIN, 700, 1280, 1024},
+        {"above 2^24 on a multiple of four: stuck", 16777220, 5, INT_MIN, 700, 1280, 1024},
+        // A tie rounds to the even neighbour: from an odd value a float step
+        // moves once, then never again, though the first move looked like a
+        // run. Had the walk gone on it would have lit the diagonal.
+        {"2^24 + 6: one move of two on a tie, then stuck", 16777222, 5, INT_MIN, 700, 1280, 1024},
+        {"short axis on a tie of one half: one move, then stuck", -(1 << 24) - 6, -(1 << 23) - 3,
+         (1 << 25) - (1 << 24) - 6, (1 << 24) - (1 << 23) - 3, 1280, 1024},
+        {"long axis at 2^31 - 1", INT_MAX, 3, INT_MIN, 90, 1280, 1024},
+        {"short axis from 2^24, where its float steps round to nothing", 0, 16777216, 1279, 16777216 - 2000,
+         1280, 1024},
+        {"short axis from -2^24 with moves of two", -3, -16777216, 1100000000, 16777216, 1280, 1024},
+        {"corner to corner of 32 bits", INT_MIN, INT_MIN, INT_MAX, INT_MAX, 1280, 1024},
+        {"across all of 32 bits along a row", INT_MIN, 5, INT_MAX, 5, 1280, 1024},
+        {"along the top edge from far right", INT_MAX, 0, -1, 0, 1280, 1024},
+        {"rows -0.x truncated to row 0", 0, 0, 1000000, -3, 1280, 1024},
+        {"from inside to far away", 640, 512, 2000000000, 1999999000, 1280, 1024},
+        {"issue row, reversed", 76, 698, 1258, 57, 1280, 1024},
+        {"a one-cell matrix", -5000, -4999, 5000, 5001, 1, 1},
+    };
+    for (const auto& c : cases) {
+        const TwoWalks w = Walk(c.x1, c.y1, c.x2, c.y2, c.cols, c.rows);
+        EXPECT_EQ(w.bounded, w.stepwise) << c.name;
+        // The bounded walk visits each step inside the matrix once, and the
+        // longer axis moves a cell a step there.
+        EXPECT_LE(w.bounded.size(), static_cast<std::size_t>(std::max(c.cols, c.rows)) + 1) << c.name;
+    }
+}
+
+// Random lines, most near the matrix, some from anywhere in 32 bits towards
+// it along the values where float steps change (2^23 to 2^25, 2^30, 2^31).
+TEST(ShapeWalk, BoundedLineWalkMatchesTheStepwiseWalkOnRandomLines) {
+    std::mt19937 rng(20261222);
+    std::uniform_int_distribution<int> nearby(-3000, 3000);
+    std::uniform_int_distribution<int> cols(1, 1280), rows(1, 1024);
+    for (int i = 0; i < 3000; ++i) {
+        const std::int32_t c = cols(rng), r = rows(rng);
+        const TwoWalks w = Walk(nearby(rng), nearby(rng), nearby(rng), nearby(rng), c, r);
+        ASSERT_EQ(w.bounded, w.stepwise) << "case " << i;
+    }
+    // Far ends: the longer axis starts within 2^20 of the matrix, so the
+    // stepwise walk reaches it in a few million steps at most.
+    const std::int64_t landmarks[] = {0, 1 << 23, 1 << 24, 1 << 25, 1 << 30, INT_MAX};
+    std::uniform_int_distribution<int> start(-(1 << 20), 1 << 20), offset(-40, 40);
+    std::uniform_int_distribution<std::size_t> landmark(0, std::size(landmarks) - 1);
+    std::uniform_int_distribution<int> shift(0, 31);
+    for (int i = 0; i < 60; ++i) {
+        const std::int64_t sign = rng() % 2 == 0 ? 1 : -1;
+        const auto far = static_cast<std::int32_t>(
+            std::clamp<std::int64_t>(sign * landmarks[landmark(rng)] + offset(rng), INT_MIN, INT_MAX));
+        const std::int32_t longStart = start(rng), shortStart = nearby(rng);
+        const std::int64_t span = std::llabs(std::int64_t{far} - longStart);
+        const auto shortEnd = static_cast<std::int32_t>(std::clamp<std::int64_t>(
+            shortStart + (rng() % 2 == 0 ? 1 : -1) * (span >> shift(rng)), INT_MIN, INT_MAX));
+        const std::int32_t c = cols(rng), r = rows(rng);
+        const TwoWalks w = i % 2 == 0 ? Walk(longStart, shortStart, far, shortEnd, c, r)
+                                      : Walk(shortStart, longStart, shortEnd, far, c, r);
+        ASSERT_EQ(w.bounded, w.stepwise) << "far case " << i;
+    }
+}
+
+CellList WithoutRepeats(const CellList& cells) {
+    CellList out;
+    for (const auto& cell : cells)
+        if (out.empty() || out.back() != cell) out.push_back(cell);
+    return out;
+}
+
+// A matrix more than 2^24 cells wide can hold a longer axis whose float
+// steps of one round back to where they were; the walk then passes each
+// cell of the creeping shorter axis once instead of every step.
+TEST(ShapeWalk, LongAxisStandingStillInsideAWideMatrix) {
+    const std::int32_t wide = (1 << 25) + 5;
+    const struct {
+        const char* name;
+        std::int32_t x1, y1, x2, y2;
+        std::size_t mostCells;
+    } cases[] = {
+        {"stuck from the start", (1 << 24) + 4, 0, INT_MIN, 1000, 4},
+        {"moves up to 2^24, then stuck", (1 << 24) - 10, 2, INT_MAX, -1000, 14},
+        // A cell a step: the row leaves the matrix after about 65,000.
+        {"one move of two, then moving", (1 << 24) + 2, 2, INT_MIN, -100000, 70000},
+    };
+    for (const auto& c : cases) {
+        const TwoWalks w = Walk(c.x1, c.y1, c.x2, c.y2, wide, 3);
+        EXPECT_EQ(WithoutRepeats(w.bounded), WithoutRepeats(w.stepwise)) << c.name;
+        EXPECT_FALSE(w.bounded.empty()) << c.name;
+        EXPECT_LE(w.bounded.size(), c.mostCells) << c.name;
+    }
+}
+
+// Circles through every path: inside the matrix (no bounds tests), small
+// ones crossing an edge (walked whole) and large ones (walked over the
+// pairs whose points can be inside), against the full walk.
+TEST(ShapeWalk, EveryCirclePathLightsWhatTheFullWalkLights) {
+    std::mt19937 rng(7);
+    std::uniform_int_distribution<int> radius(0, 2000), centre(-1500, 1900);
+    const int cols = 400, rows = 300;
+    for (int i = 0; i < 400; ++i) {
+        const int r = i % 8 == 0 ? -radius(rng) % 100 : radius(rng) >> (i % 4 * 2);
+        const int cx = i % 3 == 0 ? 200 : centre(rng);
+        const int cy = i % 3 == 0 ? 150 : centre(rng);
+        LcdWnd lcd;
+        lcd.SetMatrix(rows, cols, 1);
+        lcd.DrawCircle(cx, cy, r);
+        CellSet full;
+        WalkCircleFully(cx, cy, r, [&](std::int64_t x, std::int64_t y) {
+            if (x >= 0 && y >= 0 && x < cols && y < rows) full.insert({int(x), int(y)});
+        });
+        ASSERT_EQ(LitCells(lcd), full) << "cx=" << cx << " cy=" << cy << " r=" << r;
+    }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // QFileDialog (Qt's own widgets, not the desktop's, so that every save asks
 // the same way before it replaces a file) and QFileSystemWatcher.
 #include <QAction>
+#include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
 #include <QDragEnterEvent>
@@ -33,7 +34,9 @@ constexpr int kSettleMs = 100;
 QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 void AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
+    QActionGroup* group = nullptr;
     for (const MenuItem& item : items) {
+        if (!item.radio) group = nullptr;
         if (item.text.empty()) {
             menu.addSeparator();
         } else if (!item.submenu.empty()) {
@@ -46,6 +49,10 @@ void AddItems(QMenu& menu, const std::vector<MenuItem>& items) {
             action->setEnabled(item.enabled);
             action->setCheckable(item.checkable);
             action->setChecked(item.checked);
+            if (item.radio && item.checkable) {
+                if (group == nullptr) group = new QActionGroup(&menu);
+                group->addAction(action);
+            }
         }
     }
 }

@@ -410,6 +410,9 @@ TEST_F(PanelTools, DroppedScriptRunsAsFromTheMenu) {
     QMimeData data;
     data.setUrls({QUrl::fromLocalFile(QString::fromStdString(script.string()))});
     const QPoint at = Cell(3, 3);
+    // Drops, like the pointer, go to what lies under it: the panel, not its
+    // placeholder.
+    EXPECT_EQ(DialogWidget()->childAt(PanelWidget()->mapTo(DialogWidget(), at)), PanelWidget());
     QDragEnterEvent enter(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(PanelWidget(), &enter);
     EXPECT_TRUE(enter.isAccepted());

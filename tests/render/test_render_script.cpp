@@ -154,7 +154,7 @@ struct Bad {
 };
 
 const std::string kCommandList =
-    "expected a command (matrix, clear, dot, undot, toggle, line, circle, text, explain, demo), got ";
+    "expected a command (matrix, clear, dot, undot, toggle, line, circle, text, explain, demo, frame), got ";
 
 TEST(RenderScript, ReportsEveryErrorWithItsLine) {
     const Bad cases[] = {

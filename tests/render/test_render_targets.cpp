@@ -13,23 +13,18 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "tests/support/files.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string Slurp(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void Put(const fs::path& path, const std::string& bytes) { std::ofstream(path, std::ios::binary) << bytes; }
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 constexpr const char* kScript = "matrix 8 8 1\ndot 1 1\n";
 
@@ -49,14 +44,11 @@ struct Outcome {
 class RenderTargets : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lcdsim-targets-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
+        ASSERT_FALSE(m_dir.empty());
         fs::permissions(m_dir, fs::perms::all);
-        Put(m_dir / "s.lcd", kScript);
+        WriteFile(m_dir / "s.lcd", kScript);
         fs::create_directory(m_dir / "adir");
     }
-    void TearDown() override { fs::remove_all(m_dir); }
 
     // Starts the renderer in the scratch directory; standard output and
     // error go to files there (.out, .err), hidden from Listing.
@@ -83,8 +75,8 @@ protected:
         waitpid(pid, &raw, 0);
         Outcome run;
         run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : 128 + WTERMSIG(raw);
-        run.out = Slurp(m_dir / ".out");
-        run.err = Slurp(m_dir / ".err");
+        run.out = ReadFile(m_dir / ".out");
+        run.err = ReadFile(m_dir / ".err");
         return run;
     }
 
@@ -102,7 +94,7 @@ protected:
             if (entry.is_symlink())
                 line += " -> " + fs::read_symlink(entry.path()).string();
             else if (entry.is_regular_file())
-                line += " = " + Slurp(entry.path());
+                line += " = " + ReadFile(entry.path());
             else if (entry.is_fifo())
                 line += " (fifo)";
             else if (entry.is_character_file())
@@ -115,7 +107,8 @@ protected:
 
     fs::path File(const std::string& name) const { return m_dir / name; }
 
-    fs::path m_dir;
+    testsupport::ScratchDir m_scratch{"lcdsim-targets"};
+    fs::path m_dir = m_scratch.Path();
 };
 
 TEST_F(RenderTargets, DevicesFifosAndLinksAreNeverReplacedByFiles) {
@@ -133,13 +126,13 @@ TEST_F(RenderTargets, DevicesFifosAndLinksAreNeverReplacedByFiles) {
 
     ASSERT_EQ(mkfifo(File("fifo").c_str(), 0644), 0);
     std::string fromFifo;
-    std::thread reader([&] { fromFifo = Slurp(File("fifo")); });
+    std::thread reader([&] { fromFifo = ReadFile(File("fifo")); });
     const Outcome toFifo = Render({"--cells", "fifo", "s.lcd"});
     reader.join();
     EXPECT_EQ(toFifo.status, 0) << toFifo.err;
     EXPECT_EQ(fromFifo, CellsOfScript());
 
-    Put(File("real.txt"), "OLD");
+    WriteFile(File("real.txt"), "OLD");
     fs::create_symlink("real.txt", File("link.txt"));
     const Outcome toLink = Render({"--cells", "link.txt", "s.lcd"});
     EXPECT_EQ(toLink.status, 0) << toLink.err;
@@ -152,24 +145,24 @@ TEST_F(RenderTargets, DevicesFifosAndLinksAreNeverReplacedByFiles) {
 }
 
 TEST_F(RenderTargets, AReadOnlyFileKeepsItsModeOrIsRefused) {
-    Put(File("ro.txt"), "RO");
+    WriteFile(File("ro.txt"), "RO");
     fs::permissions(File("ro.txt"), fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     // Someone who may not write it is refused, though the directory is open.
     const Outcome refused = Render({"--cells", "ro.txt", "s.lcd"}, true);
     EXPECT_EQ(refused.status, 1);
     EXPECT_EQ(refused.err, "lcdsim-render: ro.txt: cannot write: Permission denied\n");
-    EXPECT_EQ(Slurp(File("ro.txt")), "RO");
+    EXPECT_EQ(ReadFile(File("ro.txt")), "RO");
     if (geteuid() != 0) return;
     // Root may write it: it is replaced, and stays read-only and root's.
     const Outcome replaced = Render({"--cells", "ro.txt", "s.lcd"});
     EXPECT_EQ(replaced.status, 0) << replaced.err;
-    EXPECT_EQ(Slurp(File("ro.txt")), CellsOfScript());
+    EXPECT_EQ(ReadFile(File("ro.txt")), CellsOfScript());
     EXPECT_EQ(fs::status(File("ro.txt")).permissions(),
               fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
 }
 
 TEST_F(RenderTargets, AFailedRunLeavesEveryFileAsItWas) {
-    Put(File("keep.txt"), "OLD\n");
+    WriteFile(File("keep.txt"), "OLD\n");
     std::vector<std::string> many;
     for (int i = 0; i < 2000; ++i) {
         many.push_back("--pbm");
@@ -195,7 +188,7 @@ TEST_F(RenderTargets, AFailedRunLeavesEveryFileAsItWas) {
     for (const auto& c : cases) {
         std::vector<std::string> args = c.args;
         if (c.message.empty()) {  // a picture too large to scale, found while making it
-            Put(File("big.lcd"), "matrix 1280 1024 1\n");
+            WriteFile(File("big.lcd"), "matrix 1280 1024 1\n");
             args.back() = "big.lcd";
         }
         const Outcome run = Render(args);
@@ -210,7 +203,7 @@ TEST_F(RenderTargets, AFailedRunLeavesEveryFileAsItWas) {
 }
 
 TEST_F(RenderTargets, SignalsWhileWritingLeaveNoTemporaryFiles) {
-    Put(File("keep.txt"), "OLD\n");
+    WriteFile(File("keep.txt"), "OLD\n");
     ASSERT_EQ(mkfifo(File("fifo").c_str(), 0644), 0);
     const std::vector<std::string> before = Listing();
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -239,10 +232,10 @@ TEST_F(RenderTargets, SmallSlipsGetClearAnswers) {
     const std::string longest(250, 'n');
     const Outcome longName = Render({"--cells", longest, "s.lcd"});
     EXPECT_EQ(longName.status, 0) << longName.err;
-    EXPECT_EQ(Slurp(File(longest)), CellsOfScript());
+    EXPECT_EQ(ReadFile(File(longest)), CellsOfScript());
     fs::remove(File(longest));
 
-    Put(File("bom.lcd"), "\xEF\xBB\xBF" + std::string(kScript));
+    WriteFile(File("bom.lcd"), "\xEF\xBB\xBF" + std::string(kScript));
     const Outcome bom = Render({"--cells", "-", "bom.lcd"});
     EXPECT_EQ(bom.status, 0) << bom.err;
     EXPECT_EQ(bom.out, CellsOfScript());
@@ -252,8 +245,8 @@ TEST_F(RenderTargets, SmallSlipsGetClearAnswers) {
         std::vector<std::string> args;
         std::string message;
     } usage[] = {
-        {{"--ex", "x", "s.lcd"}, "ambiguous option --ex (could be --export, --explain, --explain-png)"},
-        {{"--explain-p=x", "--sc", "2", "--exp", "s.lcd"}, "ambiguous option --exp (could be --export, --explain, --explain-png)"},
+        {{"--ex", "x", "s.lcd"}, "ambiguous option --ex (could be --export, --explain, --explain-png, --expect)"},
+        {{"--explain-p=x", "--sc", "2", "--exp", "s.lcd"}, "ambiguous option --exp (could be --export, --explain, --explain-png, --expect)"},
         {{"--export", "pages", "--png", "s.lcd"},
          "expected a FILE after --export pages, got \"--png\", which looks like an option; to name a file that "
          "begins with '-', write ./--png"},
@@ -268,7 +261,7 @@ TEST_F(RenderTargets, SmallSlipsGetClearAnswers) {
     }
     const Outcome dashed = Render({"--cells", "./-x", "s.lcd"});
     EXPECT_EQ(dashed.status, 0) << dashed.err;
-    EXPECT_EQ(Slurp(File("-x")), CellsOfScript());
+    EXPECT_EQ(ReadFile(File("-x")), CellsOfScript());
     fs::remove(File("-x"));
 
     const Outcome nothing = Render({"s.lcd"});
@@ -284,8 +277,8 @@ TEST_F(RenderTargets, RepeatsOfAFormatAreTheSameBytes) {
     const Outcome run = Render({"--png", "a.png", "--cells", "-", "--png", "b.png", "--cells", "c.txt", "--cells",
                                 "-", "--export", "c", "-", "s.lcd"});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_EQ(Slurp(File("a.png")), Slurp(File("b.png")));
-    EXPECT_EQ(Slurp(File("c.txt")), CellsOfScript());
+    EXPECT_EQ(ReadFile(File("a.png")), ReadFile(File("b.png")));
+    EXPECT_EQ(ReadFile(File("c.txt")), CellsOfScript());
     EXPECT_EQ(run.out.rfind(CellsOfScript() + CellsOfScript() + "/*", 0), 0u) << run.out;
 }
 

@@ -1,0 +1,194 @@
+// Frames brought in: every export format and PNG read back to the same
+// cells, PNG's half-grey rule, and the errors for files of the wrong shape.
+#include <gtest/gtest.h>
+#include <png.h>
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "render/import.h"
+#include "render/writers.h"
+
+namespace {
+
+using render::CellMatrix;
+using render::DecodeFrame;
+using render::FrameSize;
+using render::ImportFormat;
+
+CellMatrix Random(std::int32_t cols, std::int32_t rows, std::uint32_t seed) {
+    std::mt19937 random(seed);
+    CellMatrix m(cols, rows);
+    for (auto& cell : m.cells) cell = static_cast<std::uint8_t>(random() & 1);
+    return m;
+}
+
+// A PNG of one pixel per cell, lit cells black on white, as a firmware
+// developer's own code might write it.
+std::string PngOf(const CellMatrix& m) {
+    plat::PixelBuffer pixels(m.cols, m.rows);
+    for (std::int32_t y = 0; y < m.rows; ++y)
+        for (std::int32_t x = 0; x < m.cols; ++x) pixels.Row(y)[x] = m.At(x, y) ? 0x000000 : 0xFFFFFF;
+    std::string png, error;
+    EXPECT_TRUE(render::EncodePng(pixels, png, error)) << error;
+    return png;
+}
+
+// A PNG in any of libpng's simple formats.
+std::string PngBytes(std::uint32_t width, std::uint32_t height, png_uint_32 format, const std::vector<png_byte>& data) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = width;
+    image.height = height;
+    image.format = format;
+    png_alloc_size_t size = 0;
+    EXPECT_NE(png_image_write_get_memory_size(image, size, 0, data.data(), 0, nullptr), 0) << image.message;
+    std::string out(size, '\0');
+    EXPECT_NE(png_image_write_to_memory(&image, out.data(), &size, 0, data.data(), 0, nullptr), 0) << image.message;
+    out.resize(size);
+    return out;
+}
+
+std::string ExportAs(ImportFormat format, const CellMatrix& m) {
+    switch (format) {
+    case ImportFormat::Pages: return render::Export(render::ExportFormat::Pages, m);
+    case ImportFormat::Ks0108: return render::Export(render::ExportFormat::Ks0108, m);
+    case ImportFormat::Rows: return render::Export(render::ExportFormat::Rows, m);
+    case ImportFormat::Xbm: return render::Export(render::ExportFormat::Xbm, m, "frame");
+    case ImportFormat::Pbm: return render::Export(render::ExportFormat::Pbm, m);
+    case ImportFormat::C: return render::Export(render::ExportFormat::C, m, "frame");
+    case ImportFormat::Png: return PngOf(m);
+    }
+    return {};
+}
+
+constexpr ImportFormat kFormats[] = {ImportFormat::Pages, ImportFormat::Ks0108, ImportFormat::Rows, ImportFormat::Xbm,
+                                     ImportFormat::Pbm,   ImportFormat::C,      ImportFormat::Png};
+
+TEST(Import, EveryFormatReadsBackTheCellsWritten) {
+    const std::pair<int, int> sizes[] = {{0, 0}, {1, 1}, {7, 9}, {65, 17}, {128, 64}, {1280, 1024}};
+    std::uint32_t seed = 7;
+    for (auto [cols, rows] : sizes) {
+        const CellMatrix m = Random(cols, rows, seed++);
+        for (const ImportFormat format : kFormats) {
+            if (format == ImportFormat::Png && cols == 0) continue;  // PNG has no empty pictures
+            const auto size = render::IsRawLayout(format) ? std::optional(FrameSize{cols, rows}) : std::nullopt;
+            const render::DecodedFrame decoded = DecodeFrame(format, ExportAs(format, m), size);
+            ASSERT_TRUE(decoded.cells) << render::ImportFormatName(format) << " " << cols << "x" << rows << ": "
+                                       << decoded.error;
+            EXPECT_EQ(*decoded.cells, m) << render::ImportFormatName(format) << " " << cols << "x" << rows;
+        }
+    }
+}
+
+TEST(Import, PngPixelsDarkerThanHalfGreyAreLit) {
+    // Grey and alpha, one pixel each: the luma of the pixel composited over white.
+    const std::vector<png_byte> ga = {
+        127, 255,  // just darker than half grey: lit
+        128, 255,  // half grey: dark
+        0, 0,      // transparent black is the white behind it: dark
+        0, 100,    // faint black: 155 over white, dark
+        0, 200,    // strong black: 55, lit
+        255, 255,  // white: dark
+    };
+    const auto grey = DecodeFrame(ImportFormat::Png, PngBytes(6, 1, PNG_FORMAT_GA, ga));
+    ASSERT_TRUE(grey.cells) << grey.error;
+    EXPECT_EQ(grey.cells->cells, (std::vector<std::uint8_t>{1, 0, 0, 0, 1, 0}));
+
+    // Colours by their luma: red 76, green 150, blue 29, yellow 226.
+    const std::vector<png_byte> rgb = {255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 0};
+    const auto colour = DecodeFrame(ImportFormat::Png, PngBytes(2, 2, PNG_FORMAT_RGB, rgb));
+    ASSERT_TRUE(colour.cells) << colour.error;
+    EXPECT_EQ(colour.cells->cells, (std::vector<std::uint8_t>{1, 0, 1, 0}));
+    EXPECT_EQ(colour.cells->cols, 2);
+}
+
+struct BadFrame {
+    const char* what;
+    ImportFormat format;
+    std::string bytes;
+    std::optional<FrameSize> size;
+    std::string error;
+    bool otherSize = false;
+};
+
+TEST(Import, FilesOfTheWrongShapeSayWhatWasExpected) {
+    const CellMatrix m = Random(10, 10, 3);
+    const std::string pbm = ExportAs(ImportFormat::Pbm, m);
+    const std::string xbm = ExportAs(ImportFormat::Xbm, m);
+    const std::string png = PngOf(m);
+    const BadFrame cases[] = {
+        {"pages of another size", ImportFormat::Pages, ExportAs(ImportFormat::Pages, m), FrameSize{10, 17},
+         "expected 30 bytes (pages of 10 x 17 cells), got 20", true},
+        {"rows one byte short", ImportFormat::Rows, ExportAs(ImportFormat::Rows, m).substr(1), FrameSize{10, 10},
+         "expected 20 bytes (rows of 10 x 10 cells), got 19", true},
+        {"raw without a size", ImportFormat::Ks0108, ExportAs(ImportFormat::Ks0108, m), std::nullopt,
+         "expected --size WxH for the raw layout ks0108, whose bytes carry no size"},
+        {"pbm cut short", ImportFormat::Pbm, pbm.substr(0, pbm.size() - 3), std::nullopt,
+         "expected 20 raster bytes for 10 x 10 cells, got 17 (the file is truncated)"},
+        {"pbm with bytes beyond its raster", ImportFormat::Pbm, pbm + "x", std::nullopt,
+         "expected 20 raster bytes for 10 x 10 cells, got 21"},
+        {"plain pbm", ImportFormat::Pbm, "P1\n1 1\n1\n", std::nullopt,
+         "expected a raw PBM: P4, the width and the height, one blank, then the raster"},
+        {"pbm larger than any panel", ImportFormat::Pbm, "P4\n2000 1\n" + std::string(250, '\0'), std::nullopt,
+         "expected a frame of at most 1280 x 1024 cells, got 2000 x 1"},
+        {"xbm cut short", ImportFormat::Xbm, xbm.substr(0, xbm.size() - 20), std::nullopt,
+         "expected an X11 bitmap: #define NAME_width W, #define NAME_height H, then NAME_bits[] = { bytes };"},
+        {"xbm with too few bytes", ImportFormat::Xbm,
+         "#define a_width 16\n#define a_height 2\nstatic unsigned char a_bits[] = { 0x01, 0x02, 0x03 };\n",
+         std::nullopt, "expected 4 array bytes for 16 x 2 cells, got 3 (the file is truncated)"},
+        {"c header of another program", ImportFormat::C, "static const uint8_t lcd[] = { 0x00 };", std::nullopt,
+         "expected a C header as --export c writes it"},
+        {"pbm of another size than asked", ImportFormat::Pbm, pbm, FrameSize{10, 11},
+         "expected a frame of 10 x 11 cells, got 10 x 10", true},
+        {"png cut short", ImportFormat::Png, png.substr(0, png.size() - 20), std::nullopt,
+         "expected a whole PNG picture ("},
+        {"not a png", ImportFormat::Png, pbm, std::nullopt, "expected a PNG picture ("},
+        {"png larger than any panel", ImportFormat::Png, PngOf(CellMatrix(1281, 1)), std::nullopt,
+         "expected a picture of at most 1280 x 1024 pixels, one a cell, got 1281 x 1"},
+    };
+    for (const BadFrame& c : cases) {
+        const render::DecodedFrame decoded = DecodeFrame(c.format, c.bytes, c.size);
+        EXPECT_FALSE(decoded.cells) << c.what;
+        EXPECT_EQ(decoded.error.substr(0, c.error.size()), c.error) << c.what << ": " << decoded.error;
+        EXPECT_EQ(decoded.otherSize, c.otherSize) << c.what;
+    }
+    // A corrupted byte inside the picture data fails its checksum.
+    std::string corrupt = png;
+    corrupt[corrupt.size() - 20] = static_cast<char>(corrupt[corrupt.size() - 20] ^ 0x55);
+    EXPECT_FALSE(DecodeFrame(ImportFormat::Png, corrupt).cells);
+}
+
+TEST(Import, FileNamesAndSizesOfTheCommandLine) {
+    const std::pair<const char*, std::optional<ImportFormat>> names[] = {
+        {"golden/menu.pbm", ImportFormat::Pbm}, {"a.pages", ImportFormat::Pages}, {"a.ks0108", ImportFormat::Ks0108},
+        {"a.rows", ImportFormat::Rows},         {"logo.xbm", ImportFormat::Xbm},  {"logo.h", ImportFormat::C},
+        {"shot.png", ImportFormat::Png},        {"SHOT.PNG", ImportFormat::Png},       {"dir.png/x", std::nullopt},
+        {".png", std::nullopt},                 {"frame", std::nullopt},
+    };
+    for (const auto& [name, format] : names) EXPECT_EQ(render::FormatOfFileName(name), format) << name;
+
+    EXPECT_EQ(render::ParseFrameSize("128x64"), (FrameSize{128, 64}));
+    EXPECT_EQ(render::ParseFrameSize("0x0"), (FrameSize{0, 0}));
+    EXPECT_EQ(render::ParseFrameSize("1280x1024"), (FrameSize{1280, 1024}));
+    for (const char* bad : {"1281x1", "1x1025", "128", "x64", "128x", "-1x5", "+1x5", "128X64", "128x64 ", "1x1x1"})
+        EXPECT_FALSE(render::ParseFrameSize(bad)) << bad;
+}
+
+TEST(Import, TheFrameBecomesThePanelAtItsPitch) {
+    LcdWnd lcd;
+    lcd.SetMatrix(4, 4, 7);
+    lcd.SetDot(3, 3);
+    CellMatrix frame(9, 2);
+    frame.Set(8, 1, true);
+    frame.Set(0, 0, true);
+    render::ApplyFrame(frame, lcd);
+    EXPECT_EQ(lcd.Cols(), 9);
+    EXPECT_EQ(lcd.Rows(), 2);
+    EXPECT_EQ(lcd.DotSize(), 7);
+    EXPECT_EQ(CellMatrix::Of(lcd), frame);
+}
+
+}  // namespace

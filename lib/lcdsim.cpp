@@ -44,26 +44,25 @@ std::optional<std::string> CheckGeometry(int width, int height, int pitch) {
 
 int NullPanel(const char* function) { return Fail(LCDSIM_EINVAL, std::string(function) + ": the panel is NULL"); }
 
-// A C caller may pass any int as a layout, which C++ may not hold in the
-// enum type: the value is read as the int it is, before it is trusted.
-int RawLayout(lcdsim_layout layout) {
+// A C caller may pass any int as a layout, which the C++ enum type may not
+// hold: the entry points read the parameter's bytes as the int they are,
+// and everything below works on that int.
+int RawLayout(const lcdsim_layout* layout) {
     int raw = 0;
-    static_assert(sizeof raw == sizeof layout);
-    std::memcpy(&raw, &layout, sizeof raw);
+    static_assert(sizeof raw == sizeof *layout);
+    std::memcpy(&raw, layout, sizeof raw);
     return raw;
 }
 
-bool KnownLayout(lcdsim_layout layout) {
-    const int raw = RawLayout(layout);
-    return raw == LCDSIM_LAYOUT_PAGES || raw == LCDSIM_LAYOUT_KS0108 || raw == LCDSIM_LAYOUT_ROWS;
+bool KnownLayout(int layout) {
+    return layout == LCDSIM_LAYOUT_PAGES || layout == LCDSIM_LAYOUT_KS0108 || layout == LCDSIM_LAYOUT_ROWS;
 }
 
 std::size_t Ceil(std::int32_t n, std::int32_t d) {
     return static_cast<std::size_t>(n / d + (n % d != 0 ? 1 : 0));
 }
 
-std::size_t FrameSize(const LcdWnd& lcd, lcdsim_layout layout) {
-    if (!KnownLayout(layout)) return 0;
+std::size_t FrameSize(const LcdWnd& lcd, int layout) {
     const auto cols = static_cast<std::size_t>(lcd.Cols());
     const auto rows = static_cast<std::size_t>(lcd.Rows());
     switch (layout) {
@@ -76,12 +75,12 @@ std::size_t FrameSize(const LcdWnd& lcd, lcdsim_layout layout) {
     return 0;
 }
 
-// Checks layout and buffer for a frame transfer; `what` is "export" or "import".
-int CheckFrame(const char* function, const lcdsim_panel* p, lcdsim_layout layout, const void* buf,
+// Checks the panel, layout and buffer of a frame transfer.
+int CheckFrame(const char* function, const lcdsim_panel* p, int layout, const void* buf,
                std::size_t size) {
     if (p == nullptr) return NullPanel(function);
     if (!KnownLayout(layout))
-        return Fail(LCDSIM_EFORMAT, std::string(function) + ": unknown layout " + std::to_string(RawLayout(layout)) +
+        return Fail(LCDSIM_EFORMAT, std::string(function) + ": unknown layout " + std::to_string(layout) +
                                         "; expected LCDSIM_LAYOUT_PAGES, _KS0108 or _ROWS");
     // The frame of an empty matrix has no bytes, and then no buffer is needed.
     if (buf == nullptr && size != 0) return Fail(LCDSIM_EINVAL, std::string(function) + ": the buffer is NULL");
@@ -93,7 +92,7 @@ int CheckFrame(const char* function, const lcdsim_panel* p, lcdsim_layout layout
     return LCDSIM_OK;
 }
 
-std::vector<std::uint8_t> FrameBytes(const render::CellMatrix& m, lcdsim_layout layout) {
+std::vector<std::uint8_t> FrameBytes(const render::CellMatrix& m, int layout) {
     switch (layout) {
     case LCDSIM_LAYOUT_PAGES: return render::ToPages(m);
     case LCDSIM_LAYOUT_KS0108: {
@@ -106,7 +105,7 @@ std::vector<std::uint8_t> FrameBytes(const render::CellMatrix& m, lcdsim_layout 
     return {};
 }
 
-std::optional<render::CellMatrix> ReadFrame(std::string_view bytes, lcdsim_layout layout, std::int32_t cols,
+std::optional<render::CellMatrix> ReadFrame(std::string_view bytes, int layout, std::int32_t cols,
                                             std::int32_t rows) {
     switch (layout) {
     case LCDSIM_LAYOUT_PAGES: return render::FromPages(bytes, cols, rows);
@@ -270,13 +269,14 @@ int lcdsim_text_utf8(lcdsim_panel* p, int x, int y, const char* utf8, unsigned f
 }
 
 size_t lcdsim_frame_size(const lcdsim_panel* p, lcdsim_layout layout) {
-    return p != nullptr ? liblcdsim::FrameSize(p->lcd, layout) : 0;
+    return p != nullptr ? liblcdsim::FrameSize(p->lcd, liblcdsim::RawLayout(&layout)) : 0;
 }
 
 int lcdsim_export_frame(const lcdsim_panel* p, lcdsim_layout layout, unsigned char* buf, size_t size) {
     return Guard("lcdsim_export_frame", [&] {
-        if (int e = liblcdsim::CheckFrame("lcdsim_export_frame", p, layout, buf, size); e != LCDSIM_OK) return e;
-        const std::vector<std::uint8_t> bytes = liblcdsim::FrameBytes(render::CellMatrix::Of(p->lcd), layout);
+        const int raw = liblcdsim::RawLayout(&layout);
+        if (int e = liblcdsim::CheckFrame("lcdsim_export_frame", p, raw, buf, size); e != LCDSIM_OK) return e;
+        const std::vector<std::uint8_t> bytes = liblcdsim::FrameBytes(render::CellMatrix::Of(p->lcd), raw);
         if (!bytes.empty()) std::memcpy(buf, bytes.data(), bytes.size());
         return LCDSIM_OK;
     });
@@ -284,9 +284,10 @@ int lcdsim_export_frame(const lcdsim_panel* p, lcdsim_layout layout, unsigned ch
 
 int lcdsim_import_frame(lcdsim_panel* p, lcdsim_layout layout, const unsigned char* buf, size_t size) {
     return Guard("lcdsim_import_frame", [&] {
-        if (int e = liblcdsim::CheckFrame("lcdsim_import_frame", p, layout, buf, size); e != LCDSIM_OK) return e;
+        const int raw = liblcdsim::RawLayout(&layout);
+        if (int e = liblcdsim::CheckFrame("lcdsim_import_frame", p, raw, buf, size); e != LCDSIM_OK) return e;
         const std::string_view bytes(reinterpret_cast<const char*>(buf), size);
-        const auto m = liblcdsim::ReadFrame(bytes, layout, p->lcd.Cols(), p->lcd.Rows());
+        const auto m = liblcdsim::ReadFrame(bytes, raw, p->lcd.Cols(), p->lcd.Rows());
         if (!m) return Fail(LCDSIM_ESIZE, "lcdsim_import_frame: the frame does not fit the panel");
         for (std::int32_t y = 0; y < m->rows; ++y)
             for (std::int32_t x = 0; x < m->cols; ++x)

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "lib/lcdsim_internal.h"
 #include "platform/qt/live_window.h"
@@ -16,6 +17,8 @@ struct lcdsim_window {
     liblcdsim::PictureOptions options;
     std::string dumpPath;  // set: no window, presents write here
     std::unique_ptr<plat::qt::LiveWindow> live;
+    // A live window is used on the thread that opened it, Qt's.
+    std::thread::id owner = std::this_thread::get_id();
     // Picture pixels a cell took at the last present, for the mouse.
     std::int32_t cellPixels = 1;
 };
@@ -29,6 +32,12 @@ constexpr char kDefaultTitle[] = "LCD Simulator";
 int NullWindow(const char* function) {
     return Fail(LCDSIM_EINVAL, std::string(function) + ": the window is NULL");
 }
+
+int WrongThread(const char* function) {
+    return Fail(LCDSIM_EWINDOW, std::string(function) + ": the window belongs to the thread that opened it");
+}
+
+bool OffItsThread(const lcdsim_window& w) { return w.live != nullptr && std::this_thread::get_id() != w.owner; }
 
 int Present(const char* function, lcdsim_window& w) {
     LcdWnd& lcd = w.panel->lcd;
@@ -135,6 +144,7 @@ int lcdsim_window_present(lcdsim_window* w) {
     static constexpr char kFunction[] = "lcdsim_window_present";
     return Guard(kFunction, [&] {
         if (w == nullptr) return liblcdsim::NullWindow(kFunction);
+        if (liblcdsim::OffItsThread(*w)) return liblcdsim::WrongThread(kFunction);
         return liblcdsim::Present(kFunction, *w);
     });
 }
@@ -144,6 +154,7 @@ int lcdsim_window_wait(lcdsim_window* w, lcdsim_event* ev, int timeout_ms) {
     return Guard(kFunction, [&] {
         if (w == nullptr) return liblcdsim::NullWindow(kFunction);
         if (ev == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_window_wait: the event is NULL");
+        if (liblcdsim::OffItsThread(*w)) return liblcdsim::WrongThread(kFunction);
         if (timeout_ms < -1)
             return Fail(LCDSIM_EINVAL, "lcdsim_window_wait: expected a timeout of -1 (for ever) or more, got " +
                                            std::to_string(timeout_ms));

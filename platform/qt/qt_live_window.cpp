@@ -182,7 +182,14 @@ public:
     explicit QtLiveWindow(const std::string& title) : m_widget(new LiveWidget) {
         m_widget->setWindowTitle(QString::fromUtf8(title.data(), static_cast<qsizetype>(title.size())));
     }
-    ~QtLiveWindow() override { delete m_widget.data(); }
+    // Off the widget's thread it can only be handed to that thread to delete.
+    ~QtLiveWindow() override {
+        if (m_widget.isNull()) return;
+        if (QThread::currentThread() == m_widget->thread())
+            delete m_widget.data();
+        else
+            m_widget->deleteLater();
+    }
 
     void Show(const PixelBuffer& pixels) override {
         if (m_widget.isNull()) return;

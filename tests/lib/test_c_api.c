@@ -86,6 +86,10 @@ int main(int argc, char **argv) {
     CHECK(x < 8); /* the A has cells on row 5 */
     CHECK(lcdsim_frame_size(p, LCDSIM_LAYOUT_KS0108) == 128);
     CHECK(lcdsim_import_frame(p, LCDSIM_LAYOUT_PAGES, frame, 3) == LCDSIM_ESIZE);
+    /* C may pass any int as a layout; the library refuses the unknown ones. */
+    CHECK(lcdsim_frame_size(p, (lcdsim_layout)7) == 0 && lcdsim_frame_size(p, (lcdsim_layout)-1) == 0);
+    CHECK(lcdsim_export_frame(p, (lcdsim_layout)-1, frame, sizeof frame) == LCDSIM_EFORMAT);
+    CHECK(lcdsim_import_frame(p, (lcdsim_layout)100000, frame, sizeof frame) == LCDSIM_EFORMAT);
 
     opt.look = "oled-blue";
     opt.scale = 2;

@@ -77,12 +77,9 @@ private:
     fs::path m_path;
 };
 
-// Any int, as a C caller may pass it.
-lcdsim_layout AnyLayout(int n) {
-    lcdsim_layout layout;
-    std::memcpy(&layout, &n, sizeof layout);
-    return layout;
-}
+// A layout of no name. C callers may pass any int (test_c_api.c does);
+// C++ may only hold the values the enum's bits allow.
+constexpr lcdsim_layout kUnknownLayout = static_cast<lcdsim_layout>(3);
 
 // A drawing that every failed call must leave as it is.
 void DrawSomething(lcdsim_panel* p) {
@@ -156,7 +153,6 @@ TEST(LcdsimPanel, BadArgumentsFailAndChangeNothing) {
     const std::string kept = (dir / "kept").string();
     const std::string missing = (dir / "no" / "such.png").string();
     const std::string directory = (dir / "").string();
-    const auto layout = [](int n) { return AnyLayout(n); };
 
     struct Case {
         const char* what;
@@ -182,14 +178,13 @@ TEST(LcdsimPanel, BadArgumentsFailAndChangeNothing) {
         {"utf8 past U+10FFFF", [](lcdsim_panel* q) { return lcdsim_text_utf8(q, 0, 0, "\xF4\x90\x80\x80", 0); }, LCDSIM_EENCODING, "lcdsim_text_utf8"},
         {"utf8 bad far past the edge", [](lcdsim_panel* q) { return lcdsim_text_utf8(q, 0, 0, (std::string(500, 'A') + "\xFF").c_str(), 0); }, LCDSIM_EENCODING, "lcdsim_text_utf8"},
         {"export NULL panel", [&](lcdsim_panel*) { return lcdsim_export_frame(nullptr, LCDSIM_LAYOUT_PAGES, buf.data(), pages); }, LCDSIM_EINVAL, "lcdsim_export_frame"},
-        {"export layout 3", [&](lcdsim_panel* q) { return lcdsim_export_frame(q, layout(3), buf.data(), pages); }, LCDSIM_EFORMAT, "lcdsim_export_frame"},
-        {"export layout -1", [&](lcdsim_panel* q) { return lcdsim_export_frame(q, layout(-1), buf.data(), pages); }, LCDSIM_EFORMAT, "lcdsim_export_frame"},
+        {"export layout 3", [&](lcdsim_panel* q) { return lcdsim_export_frame(q, kUnknownLayout, buf.data(), pages); }, LCDSIM_EFORMAT, "lcdsim_export_frame"},
         {"export NULL buffer", [&](lcdsim_panel* q) { return lcdsim_export_frame(q, LCDSIM_LAYOUT_PAGES, nullptr, pages); }, LCDSIM_EINVAL, "lcdsim_export_frame"},
         {"export short", [&](lcdsim_panel* q) { return lcdsim_export_frame(q, LCDSIM_LAYOUT_PAGES, buf.data(), pages - 1); }, LCDSIM_ESIZE, "lcdsim_export_frame"},
         {"export long", [&](lcdsim_panel* q) { return lcdsim_export_frame(q, LCDSIM_LAYOUT_PAGES, buf.data(), pages + 1); }, LCDSIM_ESIZE, "lcdsim_export_frame"},
         {"export rows size of pages", [&](lcdsim_panel* q) { return lcdsim_export_frame(q, LCDSIM_LAYOUT_ROWS, buf.data(), pages); }, LCDSIM_ESIZE, "lcdsim_export_frame"},
         {"import NULL panel", [&](lcdsim_panel*) { return lcdsim_import_frame(nullptr, LCDSIM_LAYOUT_PAGES, buf.data(), pages); }, LCDSIM_EINVAL, "lcdsim_import_frame"},
-        {"import layout 9", [&](lcdsim_panel* q) { return lcdsim_import_frame(q, layout(9), buf.data(), pages); }, LCDSIM_EFORMAT, "lcdsim_import_frame"},
+        {"import layout 3", [&](lcdsim_panel* q) { return lcdsim_import_frame(q, kUnknownLayout, buf.data(), pages); }, LCDSIM_EFORMAT, "lcdsim_import_frame"},
         {"import NULL buffer", [&](lcdsim_panel* q) { return lcdsim_import_frame(q, LCDSIM_LAYOUT_PAGES, nullptr, pages); }, LCDSIM_EINVAL, "lcdsim_import_frame"},
         {"import short", [&](lcdsim_panel* q) { return lcdsim_import_frame(q, LCDSIM_LAYOUT_PAGES, buf.data(), pages - 1); }, LCDSIM_ESIZE, "lcdsim_import_frame"},
         {"import long", [&](lcdsim_panel* q) { return lcdsim_import_frame(q, LCDSIM_LAYOUT_PAGES, buf.data(), pages + 1); }, LCDSIM_ESIZE, "lcdsim_import_frame"},
@@ -295,7 +290,7 @@ TEST(LcdsimFrame, LayoutsAreTheExportersAndReadBack) {
         EXPECT_EQ(lcdsim_frame_size(p.get(), LCDSIM_LAYOUT_PAGES), c.pages);
         EXPECT_EQ(lcdsim_frame_size(p.get(), LCDSIM_LAYOUT_KS0108), c.ks0108);
         EXPECT_EQ(lcdsim_frame_size(p.get(), LCDSIM_LAYOUT_ROWS), c.rows);
-        EXPECT_EQ(lcdsim_frame_size(p.get(), AnyLayout(5)), 0u);
+        EXPECT_EQ(lcdsim_frame_size(p.get(), kUnknownLayout), 0u);
         DrawSomething(p.get());
         lcdsim_line(p.get(), 0, c.h - 1, c.w, 0);
         const render::CellMatrix cells = [&] {

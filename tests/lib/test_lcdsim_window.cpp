@@ -210,10 +210,13 @@ TEST(LiveWindowHost, AProgramsOwnApplicationIsKept) {
     QTest::keyClick(widget, Qt::Key_Right);
     EXPECT_EQ(Next(w).key, LCDSIM_KEY_RIGHT);
 
-    // Off the application's thread windows are refused.
-    std::thread([p] {
+    // Off the application's thread windows are refused, new or open.
+    std::thread([p, w] {
         EXPECT_EQ(lcdsim_window_open(p, "elsewhere", nullptr), nullptr);
         EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_EWINDOW);
+        lcdsim_event ev;
+        EXPECT_EQ(lcdsim_window_present(w), LCDSIM_EWINDOW);
+        EXPECT_EQ(lcdsim_window_wait(w, &ev, 0), LCDSIM_EWINDOW);
     }).join();
     lcdsim_window_close(w);
     EXPECT_EQ(WindowTitled("hosted"), nullptr);

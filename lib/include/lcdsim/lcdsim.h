@@ -50,7 +50,8 @@ extern "C" {
 #define LCDSIM_EIO (-6)        /* a file could not be written */
 #define LCDSIM_ENOMEM (-7)     /* memory ran out */
 #define LCDSIM_ENODISPLAY (-8) /* no display to open a window on, and no LCDSIM_DUMP */
-#define LCDSIM_EWINDOW (-9)    /* the window system refused (wrong thread, no widget application) */
+#define LCDSIM_EWINDOW (-9)    /* the window system refused: not the window's thread, or a Qt
+                                  application that cannot show widgets */
 
 /* The panel's ranges, those of the simulator's dialog. */
 #define LCDSIM_MAX_WIDTH 1280
@@ -136,9 +137,13 @@ typedef struct lcdsim_save_options {
 /* Writes the panel to path in format: "png" (as the window paints it, in
  * opt's look and scale), "cells" ('#' lit, '.' dark, a line a row), or any
  * --export format of lcdsim-render: "pages", "ks0108", "rows", "xbm", "pbm",
- * "c". The file is written whole under a temporary name and then renamed,
- * so it is either the old file or the new one; "-" is standard output.
- * opt may be NULL. */
+ * "c". opt may be NULL. A file is written whole under a temporary name in
+ * its directory and renamed over the old one, keeping its mode, so it is
+ * either the old file or the new one; a symbolic link's file is what gets
+ * replaced; "-" (standard output), a device or a FIFO is written in place.
+ * The first save installs handlers for SIGINT, SIGTERM and SIGHUP that
+ * remove unfinished temporary files and then pass the signal on to the
+ * handler that was there before. */
 LCDSIM_API int lcdsim_save(const lcdsim_panel *p, const char *path, const char *format,
                            const lcdsim_save_options *opt);
 
@@ -204,7 +209,7 @@ typedef struct lcdsim_event {
  * on first use when the program has no Qt application of its own; a
  * program that has one keeps it, and the window joins it. When the
  * environment variable LCDSIM_DUMP names a file, no window opens: each
- * present writes the panel there as PNG instead. NULL on error
+ * present writes the panel there as PNG instead, as lcdsim_save would. NULL on error
  * (LCDSIM_ENODISPLAY when there is neither a display nor LCDSIM_DUMP). The
  * panel must outlive the window. */
 LCDSIM_API lcdsim_window *lcdsim_window_open(lcdsim_panel *p, const char *title,
@@ -216,7 +221,8 @@ LCDSIM_API int lcdsim_window_present(lcdsim_window *w);
  * first (0 only polls, -1 waits for ever), < 0 on error. Under LCDSIM_DUMP
  * it gives a close event at once. */
 LCDSIM_API int lcdsim_window_wait(lcdsim_window *w, lcdsim_event *ev, int timeout_ms);
-/* Closes the window; NULL is allowed. */
+/* Closes the window; NULL is allowed. Called off the window's thread it
+ * leaves the closing to that thread's event loop. */
 LCDSIM_API void lcdsim_window_close(lcdsim_window *w);
 
 #ifdef __cplusplus

@@ -12,6 +12,7 @@
 #include "tests/panel_fixture.h"
 #include "render/writers.h"
 #include "tests/support/files.h"
+#include "tests/support/render_readers.h"
 
 namespace {
 
@@ -140,7 +141,7 @@ PngSize SizeOfPng(const std::string& png) {
 TEST_F(RenderCli, ExplainSheetIsAPngOfTheExplainedCharacters) {
     const Outcome run = Render({"--unicode", "--scale", "2", "--explain-png", "sheet.png"}, "explain \"똠A햏똠\"\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const plat::Size size = render::SheetPixelSize(render::ExplainUnicode("똠햏"));
+    const plat::Size size = render::SheetPixelSize(testsupport::ExplainUnicode("똠햏"));
     const PngSize png = SizeOfPng(ReadFile(File("sheet.png")));
     EXPECT_EQ(png.width, 2u * static_cast<unsigned>(size.cx));
     EXPECT_EQ(png.height, 2u * static_cast<unsigned>(size.cy));

@@ -17,9 +17,13 @@ namespace {
 
 using namespace render;
 
-// Small bounds keep each input quick; the bounds themselves are tested.
-constexpr ScriptLimits kLimits{4096, 64};
-constexpr std::int64_t kMaxExportedCells = 1 << 16;
+// Bounds small enough that inputs reach both limit errors; the bounds
+// themselves are tested.
+constexpr ScriptLimits kLimits{512, 24};
+// Exports read back only for matrices a script made small: the default
+// panel's 32,768 cells would cost every input six exports and six reads,
+// and fuzz_export covers the layouts themselves.
+constexpr std::int64_t kMaxExportedCells = 1 << 12;
 
 std::size_t LineCount(std::string_view script) {
     std::size_t lines = 1;

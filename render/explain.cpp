@@ -1,7 +1,7 @@
+#include "lcd_util/hex.h"
 #include "render/explain.h"
 
 #include <array>
-#include <cstdio>
 
 #include "lcd_util/cp949.h"
 #include "lcd_util/fonts.h"
@@ -25,11 +25,7 @@ constexpr std::array<std::string_view, kFinalsPerSet> kFinalNames = {
 constexpr char32_t kIdeographicSpace = 0x3000;  // KS 0xA1A1, also what unmappable text becomes
 constexpr char32_t kReplacement = 0xFFFD;
 
-std::string Hex(unsigned value, int digits) {
-    char text[16];
-    std::snprintf(text, sizeof text, "%0*X", digits, value);
-    return text;
-}
+std::string Hex(unsigned value, int digits) { return HexDigits(value, digits); }
 
 // The one character `utf8` holds, if it holds exactly one (U+FFFD, the mark
 // of a failed conversion, does not count).

@@ -184,7 +184,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kImport: error = AddImport(o, optarg, argc, argv); break;
         case kSize: error = SetFrameSize(o, optarg); break;
         case kExpect: error = SetExpect(o, optarg); break;
-        case kDiffPng: error = SetDiffPng(o, optarg); break;
+        case kDiffPng:
+            error = CheckOutputPath(OptionName(c), optarg);
+            if (!error) error = SetDiffPng(o, optarg);
+            break;
         case kTerm:
             if (!Requested(o, [](const OutputRequest& r) { return r.kind == OutputKind::Term; }))
                 o.outputs.push_back({OutputKind::Term, "-"});

@@ -1,6 +1,6 @@
+#include "lcd_util/hex.h"
 #include "render/script_line.h"
 
-#include <cstdio>
 
 #include "lcd_util/cp949.h"
 
@@ -66,9 +66,8 @@ private:
     }
 
     std::string Malformed(std::string_view run, std::size_t bad) const {
-        char hex[8];
-        std::snprintf(hex, sizeof hex, "0x%02X", static_cast<unsigned char>(run[bad]));
-        return std::string("expected UTF-8 text in the string, got the malformed byte ") + hex +
+        return "expected UTF-8 text in the string, got the malformed byte " +
+               HexCode(static_cast<unsigned char>(run[bad]), 2) +
                Column(m_runStart + bad);
     }
 
@@ -140,9 +139,7 @@ std::string Printable(std::string_view text) {
         if (b >= 0x20 && b < 0x7F) {
             out += c;
         } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
+            out += "\\x" + HexDigits(b, 2);
         }
     }
     if (cut) out += "...";

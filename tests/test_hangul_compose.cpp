@@ -8,15 +8,12 @@
 #include <vector>
 
 #include "lcd_util/hangul.h"
+#include "lcd_util/hex.h"
 #include "lcd_util/johab.h"
 
 namespace {
 
-std::string Hex(std::uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", value);
-    return text;
-}
+std::string Hex(std::uint16_t value) { return HexCode(value, 4); }
 
 // The annex numbers each jamo class from a first value on, in the order of
 // the jamo indices, leaving some values unassigned.

@@ -7,7 +7,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstdio>
 #include <cstring>
 #include <iterator>
 #include <map>
@@ -17,6 +16,7 @@
 
 #include "lcd_util/fonts.h"
 #include "lcd_util/hangul.h"
+#include "lcd_util/hex.h"
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
 
@@ -58,11 +58,7 @@ std::string Art(const std::uint8_t* glyph) {
     return art;
 }
 
-std::string Hex(std::uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", value);
-    return text;
-}
+std::string Hex(std::uint16_t value) { return HexCode(value, 4); }
 
 // The font's jamo indices follow Unicode's jamo order, so a syllable's
 // indices give its code point.

@@ -1,23 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <iterator>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "lcd_util/hex.h"
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 #include "tests/support/files.h"
 
 namespace {
 
-std::string Hex(std::uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", value);
-    return text;
-}
+std::string Hex(std::uint16_t value) { return HexCode(value, 4); }
 
 // The C library's own EUC-KR to Johab converter, as an oracle that shares
 // nothing with the tables under test.

@@ -211,6 +211,9 @@ TEST_F(RenderLoop, UsageErrorsOfTheNewOptions) {
          "expected an --expect FILE ending in one of .pages, .ks0108, .rows, .xbm, .pbm, .h, .png, which names its "
          "format, got \"golden.bmp\""},
         {{"--diff-png", "d.png"}, "expected --expect with --diff-png"},
+        {{"--expect", "g.pbm", "--diff-png", "--scale", "2"},
+         "expected a FILE after --diff-png, got \"--scale\", which looks like an option; to name a file that begins "
+         "with '-', write ./--scale"},
         {{"--expect", "g.pbm", "--diff-png", "g.pbm"}, "expected g.pbm to be read or written, not both"},
         {{"--expect", "g.pbm", "--export", "pbm", "g.pbm"}, "expected g.pbm to be read or written, not both"},
         {{"--term-width", "40"}, "expected --term with --term-width"},

@@ -1,8 +1,8 @@
+#include "lcd_util/hex.h"
 #include "tools/fontgen/font_source.h"
 
 #include <algorithm>
 #include <charconv>
-#include <cstdio>
 
 #include "lcd_util/blanks.h"
 #include "lcd_util/fonts.h"
@@ -35,9 +35,7 @@ std::string FormatGlyphNumber(int number, GlyphNumbering numbering) {
     if (numbering == GlyphNumbering::Decimal) {
         return std::to_string(number);
     }
-    char text[16];
-    std::snprintf(text, sizeof text, "0x%02X", static_cast<unsigned>(number));
-    return text;
+    return HexCode(static_cast<unsigned>(number), 2);
 }
 
 std::string FormatSourceError(std::string_view file, const SourceError& error) {

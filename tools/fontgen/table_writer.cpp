@@ -1,16 +1,10 @@
+#include "lcd_util/hex.h"
 #include "tools/fontgen/table_writer.h"
 
-#include <cstdio>
 
 namespace fontsrc {
 
 namespace {
-
-std::string HexByte(unsigned value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%02X", value);
-    return text;
-}
 
 // A description is free text; keep it from closing the comment early.
 std::string CommentSafe(std::string text) {
@@ -22,7 +16,7 @@ std::string CommentSafe(std::string text) {
 
 std::string GlyphLine(const GlyphArt& glyph, GlyphNumbering numbering) {
     std::string line = "   ";
-    for (const auto byte : PackGlyph(glyph.rows)) line += " " + HexByte(byte) + ",";
+    for (const auto byte : PackGlyph(glyph.rows)) line += " " + HexCode(byte, 2) + ",";
     line += " /* " + FormatGlyphNumber(glyph.number, numbering);
     if (!glyph.description.empty()) line += " " + CommentSafe(glyph.description);
     return line + " */\n";

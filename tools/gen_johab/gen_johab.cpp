@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "file_io/safe_file.h"
+#include "lcd_util/hex.h"
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 
@@ -102,12 +103,6 @@ std::string Utf8OfSyllable(char32_t c) {
             static_cast<char>(0x80 | (c & 0x3F))};
 }
 
-std::string Hex4(std::uint16_t value) {
-    char text[8];
-    std::snprintf(text, sizeof text, "0x%04X", value);
-    return text;
-}
-
 std::string RenderArray(const char* name, const std::vector<Syllable>& syllables, std::uint16_t Syllable::*field) {
     std::string text = std::string("const std::uint16_t ") + name + "[kHangulSyllableCount] = {\n";
     for (std::size_t first = 0; first < syllables.size(); first += kEntriesPerLine) {
@@ -115,7 +110,7 @@ std::string RenderArray(const char* name, const std::vector<Syllable>& syllables
         std::string values;
         std::string names;
         for (std::size_t i = first; i < end; ++i) {
-            values += Hex4(syllables[i].*field) + ",";
+            values += HexCode(syllables[i].*field, 4) + ",";
             if (i + 1 < end) values += ' ';
             names += Utf8OfSyllable(syllables[i].unicode);
         }

@@ -2,7 +2,25 @@
 
 #include <algorithm>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace plat {
+
+namespace {
+
+// A new buffer's pixels, all `colour`: four at a store where SSE2 is there.
+void FillPixels(Colour* pixels, std::size_t count, Colour colour) {
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
+    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+#endif
+    for (; i < count; ++i) pixels[i] = colour;
+}
+
+}  // namespace
 
 PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, Colour fill) {
     Resize(width, height, fill);
@@ -11,9 +29,9 @@ PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, Colour fill) {
 void PixelBuffer::Resize(std::int32_t width, std::int32_t height, Colour fill) {
     width = std::max(width, 0);
     height = std::max(height, 0);
-    // Zeroing is a plain memory clear; any other fill is written pixel by pixel.
-    std::vector<Colour> pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
-    if (fill != 0) std::fill(pixels.begin(), pixels.end(), fill);
+    const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    decltype(m_pixels) pixels(count);  // uninitialised
+    FillPixels(pixels.data(), count, fill);
     const std::int32_t keepW = std::min(width, m_width);
     const std::int32_t keepH = std::min(height, m_height);
     for (std::int32_t y = 0; y < keepH; ++y)

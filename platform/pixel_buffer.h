@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "platform/geometry.h"
@@ -39,7 +41,23 @@ private:
 
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
-    std::vector<Colour> m_pixels;
+    // Pixels are written once, by Resize, not zeroed first by the vector.
+    template <class T>
+    struct Uninitialised : std::allocator<T> {
+        template <class U>
+        struct rebind {
+            using other = Uninitialised<U>;
+        };
+        template <class U>
+        void construct(U* p) noexcept {
+            ::new (static_cast<void*>(p)) U;
+        }
+        template <class U, class... Args>
+        void construct(U* p, Args&&... args) {
+            ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+        }
+    };
+    std::vector<Colour, Uninitialised<Colour>> m_pixels;
 };
 
 // Where drawing may land, in device pixels: the buffer's bounds, narrowed

@@ -51,8 +51,7 @@ void Window::AttachNative(std::unique_ptr<NativeWindow> native, Window* parent, 
         if (m_parent != nullptr) m_parent->RemoveChild(this);
         parent->AddChild(this);
     }
-    const Size size = m_native->ClientSize();
-    m_screen.Resize(size.cx, size.cy, m_background);
+    SizePixels(m_native->ClientSize());
     Invalidate(true);
 }
 
@@ -61,6 +60,16 @@ void Window::DetachNative() {
     m_native.reset();
     m_update.Clear();
     m_paintRequested = false;
+}
+
+// Pixels are kept only where the backend shows them: a dialog and its
+// controls would otherwise each fill a buffer of their size that nobody sees.
+void Window::SizePixels(Size client) {
+    m_clientSize = client;
+    if (m_native && m_native->ShowsPixels())
+        m_screen.Resize(client.cx, client.cy, m_background);
+    else
+        m_screen = PixelBuffer();
 }
 
 void Window::AddChild(Window* child) {
@@ -104,7 +113,7 @@ void Window::MoveWindow(std::int32_t x, std::int32_t y, std::int32_t width, std:
     if (!m_native) return;
     m_native->Move({x, y, x + std::max(width, 0), y + std::max(height, 0)});
     const Size s = m_native->ClientSize();
-    if (s.cx != m_screen.Width() || s.cy != m_screen.Height())
+    if (s != m_clientSize)
         HandleResize(kSizeRestored, s.cx, s.cy);
     if (repaint) Invalidate(true);
 }
@@ -178,7 +187,7 @@ void Window::DeliverPaint() {
 }
 
 void Window::HandleResize(unsigned kind, std::int32_t cx, std::int32_t cy) {
-    m_screen.Resize(cx, cy, m_background);
+    SizePixels({cx, cy});
     Invalidate(true);
     Message size{MessageId::Size};
     size.sizeKind = kind;

@@ -40,6 +40,10 @@ public:
     virtual void RequestPaint() = 0;
     // The window's pixels changed within `area` (client coordinates).
     virtual void Present(const Rect& area) = 0;
+    // False for a window the backend draws itself (a dialog's face, a
+    // control): such a window keeps no pixels of its own, and painting it
+    // draws nothing anywhere.
+    virtual bool ShowsPixels() const { return true; }
 };
 
 class WindowBackend {
@@ -90,7 +94,10 @@ public:
     void InvalidateRect(const Rect* rect, bool erase = true);
 
     const UpdateArea& PendingUpdate() const { return m_update; }
+    // Empty (0 by 0) for a window whose backend does not show its pixels.
     const PixelBuffer& Screen() const { return m_screen; }
+    // The client size the window last learnt of.
+    Size KnownClientSize() const { return m_clientSize; }
     int PaintCount() const { return m_paintCount; }
 
     // Dispatches through the message tables; unhandled messages get the
@@ -126,6 +133,7 @@ private:
     friend class PaintContext;
     void AddChild(Window* child);
     void RemoveChild(Window* child);
+    void SizePixels(Size client);
 
     std::unique_ptr<NativeWindow> m_native;
     Window* m_parent = nullptr;
@@ -134,6 +142,7 @@ private:
     UpdateArea m_update;
     bool m_paintRequested = false;
     PixelBuffer m_screen;
+    Size m_clientSize;
     int m_paintCount = 0;
     Colour m_background = 0xF0F0F0;
 };

@@ -62,6 +62,7 @@ public:
     // Qt paints its controls itself; the window's own pixels are never shown.
     void RequestPaint() override { PostPaint(); }
     void Present(const Rect&) override {}
+    bool ShowsPixels() const override { return false; }
 
     std::string Text() const override { return TextOf(Widget()).toStdString(); }
     void SetText(std::string_view utf8) override {

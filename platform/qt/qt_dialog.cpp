@@ -56,8 +56,8 @@ protected:
     // The dialog sends the first notification itself, and a size it already
     // knows (showing the window, a move it made) is not news.
     void resizeEvent(QResizeEvent*) override {
-        const PixelBuffer& known = m_dialog.Screen();
-        if (!m_minimized && (width() != known.Width() || height() != known.Height()))
+        const Size known = m_dialog.KnownClientSize();
+        if (!m_minimized && (width() != known.cx || height() != known.cy))
             Notify(kSizeRestored, size());
     }
 
@@ -104,6 +104,7 @@ public:
     // Qt paints the dialog's face itself.
     void RequestPaint() override { PostPaint(); }
     void Present(const Rect&) override {}
+    bool ShowsPixels() const override { return false; }
 
     DialogBaseUnits BaseUnits() const override { return m_units; }
     std::unique_ptr<NativeControl> CreateControl(Control& control, const ControlTemplate& item,

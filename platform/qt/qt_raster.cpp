@@ -10,6 +10,10 @@
 #include <QResizeEvent>
 #include <bit>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
@@ -21,24 +25,24 @@ constexpr int kDialogFrameWidth = 2;
 
 QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
-// Our pixels are 0x00BBGGRR words, which on a little-endian machine are
-// the bytes R, G, B, unused: Qt's byte-ordered RGBX format, shown in place.
-QImage ScreenImage(const PixelBuffer& screen) {
-    const int w = screen.Width();
-    const int h = screen.Height();
-    if (w == 0 || h == 0) return QImage();
-    if constexpr (std::endian::native == std::endian::little) {
-        return QImage(reinterpret_cast<const uchar*>(screen.Row(0)), w, h, w * 4,
-                      QImage::Format_RGBX8888);
-    } else {
-        QImage image(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y) {
-            const Colour* from = screen.Row(y);
-            auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < w; ++x) to[x] = qRgb(RedOf(from[x]), GreenOf(from[x]), BlueOf(from[x]));
-        }
-        return image;
+// Our pixels are 0x00BBGGRR words; Qt's backing store takes 0xFFRRGGBB
+// (RGB32) as a plain copy, and any other format through a conversion of
+// its own at every paint. So the pixels are converted once, where they
+// change, into an RGB32 image that paints copy from.
+void ToRgb32(const Colour* from, QRgb* to, int count) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i low = _mm_set1_epi32(0xFF), green = _mm_set1_epi32(0xFF00);
+    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    for (; i + 4 <= count; i += 4) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
+        const __m128i red = _mm_slli_epi32(_mm_and_si128(c, low), 16);
+        const __m128i blue = _mm_and_si128(_mm_srli_epi32(c, 16), low);
+        const __m128i rgb = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(c, green), opaque));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), rgb);
     }
+#endif
+    for (; i < count; ++i) to[i] = qRgb(RedOf(from[i]), GreenOf(from[i]), BlueOf(from[i]));
 }
 
 void DrawSunkenFrame(QPainter& painter, const QRect& r) {
@@ -97,6 +101,27 @@ public:
         return QSize(std::max(width() - 2 * m_border, 0), std::max(height() - 2 * m_border, 0));
     }
 
+    // A window's new pixels are all its background: so, from the start, is
+    // what the widget shows, without converting them.
+    void StartShown(Colour background) {
+        const QSize c = ClientSize();
+        m_shown = QImage(c, QImage::Format_RGB32);
+        m_shown.fill(qRgb(RedOf(background), GreenOf(background), BlueOf(background)));
+    }
+
+    // The part `area` (client coordinates) of the window's pixels changed.
+    void Refresh(const Rect& area) {
+        const PixelBuffer& screen = m_window.Screen();
+        if (m_shown.width() != screen.Width() || m_shown.height() != screen.Height()) {
+            ConvertAll();
+            return;
+        }
+        const Rect part = Intersect(area, screen.Bounds());
+        for (std::int32_t y = part.top; y < part.bottom; ++y)
+            ToRgb32(screen.Row(y) + part.left, reinterpret_cast<QRgb*>(m_shown.scanLine(y)) + part.left,
+                    part.Width());
+    }
+
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
@@ -106,10 +131,9 @@ protected:
         const QRect area = event->rect() & client;
         if (area.isEmpty()) return;
         const PixelBuffer& screen = m_window.Screen();
+        if (m_shown.width() != screen.Width() || m_shown.height() != screen.Height()) ConvertAll();
         const QRect shown = area & QRect(client.topLeft(), QSize(screen.Width(), screen.Height()));
-        if (!shown.isEmpty())
-            painter.drawImage(shown.topLeft(), ScreenImage(screen),
-                              shown.translated(-m_border, -m_border));
+        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), m_shown, shown.translated(-m_border, -m_border));
         // Only while a resize is on its way can the client outgrow the pixels.
         const QRegion rest = QRegion(area) - QRegion(shown);
         for (const QRect& r : rest) painter.fillRect(r, ToQColor(m_window.BackgroundColour()));
@@ -146,6 +170,13 @@ protected:
     }
 
 private:
+    void ConvertAll() {
+        const PixelBuffer& screen = m_window.Screen();
+        m_shown = QImage(screen.Width(), screen.Height(), QImage::Format_RGB32);
+        for (std::int32_t y = 0; y < screen.Height(); ++y)
+            ToRgb32(screen.Row(y), reinterpret_cast<QRgb*>(m_shown.scanLine(y)), screen.Width());
+    }
+
     Point ClientPoint(const QMouseEvent* event) const {
         const QPoint p = event->position().toPoint();
         return {p.x() - m_border, p.y() - m_border};
@@ -162,6 +193,7 @@ private:
 
     Window& m_window;
     int m_border;
+    QImage m_shown;  // the window's pixels as RGB32
 };
 
 class RasterNative : public NativeWindow, public QtNative {
@@ -177,6 +209,7 @@ public:
     void Move(const Rect& rect) override { m_raster->setGeometry(ToQRect(rect)); }
     void RequestPaint() override { PostPaint(); }
     void Present(const Rect& area) override {
+        m_raster->Refresh(area);
         const int b = m_raster->Border();
         m_raster->update(ToQRect(area.Offset(b, b)));
     }
@@ -192,6 +225,7 @@ std::unique_ptr<NativeWindow> CreateRasterChild(Window& window, QWidget* parent,
     const int border = (style & kStyleDialogFrame) != 0 ? kDialogFrameWidth : 0;
     auto* widget = new RasterWidget(parent, window, border);
     widget->setGeometry(ToQRect(rectInParent));
+    widget->StartShown(window.BackgroundColour());
     // Later windows lie under earlier ones, so that controls made before a
     // window stay on top of it wherever the two overlap.
     widget->lower();

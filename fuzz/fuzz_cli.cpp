@@ -6,7 +6,7 @@
 //
 // Properties: the exit status is 0, 1 or 2; a failure is one message;
 // no temporary file is ever left; a failed run leaves the directory exactly
-// as it was; a run that succeeds leaves the script as it was and a regular
+// as it was (but for --expect differences, reported after the writing); a run that succeeds leaves the script as it was and a regular
 // file at every output FILE.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -27,6 +27,7 @@
 #include "fuzz/fuzz_check.h"
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"
+#include "render/frames.h"
 #include "render/looks.h"
 #include "render/options.h"
 #include "render/run.h"
@@ -106,7 +107,9 @@ std::int64_t LargestPicture(const Options& options, std::string_view script) {
         const plat::Size size = SheetPixelSize(explainer.SheetReports());
         largest = std::max(largest, std::int64_t{size.cx} * size.cy);
     }
-    return largest * scale2;
+    // Each frame makes every output again.
+    const auto frames = static_cast<std::int64_t>(std::max<std::size_t>(1, CountFrames(parsed.commands)));
+    return largest * scale2 * frames;
 }
 
 }  // namespace
@@ -167,18 +170,33 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(status == 0 || status == kExitOutputFailed || status == kExitBadInput);
     const std::map<std::string, std::string> after = Listing();
-    for (const auto& [name, what] : after) FUZZ_CHECK(name.find(".lcdsim-") == std::string::npos);
+    // The writer's temporary names: ".lcdsim-" and six characters.
+    const auto named = [&options](const std::string& name) {
+        for (const OutputRequest& o : options.outputs)
+            if (o.path == name) return true;
+        return false;
+    };
+    for (const auto& [name, what] : after)
+        FUZZ_CHECK(!(name.rfind(".lcdsim-", 0) == 0 && name.size() == 14 && !named(name) && !before.contains(name)));
     if (status != 0) {
         // One message; a name the user gave may hold a line break of its own.
         FUZZ_CHECK(said.rfind("lcdsim-render: ", 0) == 0 && said.ends_with('\n'));
-        FUZZ_CHECK(after == before);
+        // A frame that differs from its --expect frame fails the run after
+        // the outputs are written; every other failure writes nothing.
+        if (!options.expect || status == kExitBadInput) FUZZ_CHECK(after == before);
         return 0;
     }
     FUZZ_CHECK(after.at("s.lcd") == before.at("s.lcd") || options.script != "s.lcd");
+    const ParsedScript commands = ParseScript(script, {}, options.textPath);
+    const std::size_t frames = commands.error ? 0 : CountFrames(commands.commands);
+    const auto isFile = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    };
     for (const OutputRequest& o : options.outputs) {
         if (o.path == "-") continue;
-        struct stat st {};
-        FUZZ_CHECK(stat(o.path.c_str(), &st) == 0 && S_ISREG(st.st_mode));
+        if (frames == 0) FUZZ_CHECK(isFile(o.path));
+        for (std::size_t n = 1; n <= frames; ++n) FUZZ_CHECK(isFile(NumberedPath(o.path, n)));
     }
     return 0;
 }

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "render/byte_layout.h"
+#include "render/name_list.h"
 
 namespace render {
 
@@ -98,9 +99,7 @@ std::string_view ExportFormatName(ExportFormat format) {
 }
 
 std::string ExportFormatList() {
-    std::string list;
-    for (const FormatName& f : kFormatNames) list += (list.empty() ? "" : ", ") + std::string(f.name);
-    return list;
+    return NameList(kFormatNames, &FormatName::name);
 }
 
 std::optional<std::string> CheckExportName(std::string_view name) {

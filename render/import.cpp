@@ -10,6 +10,7 @@
 
 #include "render/byte_layout.h"
 #include "render/import_png.h"
+#include "render/name_list.h"
 #include "render/script.h"
 
 namespace render {
@@ -305,9 +306,7 @@ std::optional<ImportFormat> ParseImportFormat(std::string_view name) {
 std::string_view ImportFormatName(ImportFormat format) { return Info(format).name; }
 
 std::string ImportFormatList() {
-    std::string list;
-    for (const FormatInfo& f : kFormats) list += (list.empty() ? "" : ", ") + std::string(f.name);
-    return list;
+    return NameList(kFormats, &FormatInfo::name);
 }
 
 bool IsRawLayout(ImportFormat format) {
@@ -325,9 +324,7 @@ std::optional<ImportFormat> FormatOfFileName(std::string_view path) {
 }
 
 std::string ImportExtensionList() {
-    std::string list;
-    for (const FormatInfo& f : kFormats) list += (list.empty() ? "" : ", ") + std::string(f.extension);
-    return list;
+    return NameList(kFormats, &FormatInfo::extension);
 }
 
 std::optional<std::string> CheckFrameSize(FrameSize size) {

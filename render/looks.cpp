@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 
+#include "render/name_list.h"
 #include "render/panel_picture.h"
 
 namespace render {
@@ -57,9 +58,7 @@ bool IsLookName(std::string_view name) {
 }
 
 std::string LookNames() {
-    std::string names(kWindowLookName);
-    for (const Look& look : kModuleLooks) names += ", " + std::string(look.name);
-    return names;
+    return std::string(kWindowLookName) + ", " + NameList(kModuleLooks, &Look::name);
 }
 
 LookScope::LookScope(LcdWnd& lcd, const Look& look) : m_lcd(lcd), m_saved(WindowLook(lcd)) {

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "render/name_list.h"
 #include "render/script_line.h"
 
 namespace render {
@@ -46,9 +47,7 @@ const CommandSyntax* FindSyntax(std::string_view name) {
 }
 
 std::string CommandNames() {
-    std::string names;
-    for (const CommandSyntax& syntax : CommandSyntaxes()) names += (names.empty() ? "" : ", ") + std::string(syntax.name);
-    return names;
+    return NameList(CommandSyntaxes(), &CommandSyntax::name);
 }
 
 std::string Quote(std::string_view word) { return "\"" + Printable(word) + "\""; }

@@ -121,7 +121,11 @@ void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
         WalkCircleInside(cx, cy, r, InsideLighter(*this));
         return;
     }
-    WalkCircle(cx, cy, r, m_cols, m_rows, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
+    const CirclePlan plan = PlanCircle(cx, cy, r, m_cols, m_rows);
+    if (plan.whole)
+        WalkCircle(cx, cy, r, m_cols, m_rows, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
+    else
+        WalkCircleRuns(plan, cx, cy, m_cols, m_rows, InsideLighter(*this));
 }
 
 void LcdWnd::SetGridColor(plat::Colour colour) {

@@ -1,9 +1,9 @@
 #!/bin/sh
 # The library as its users get it: a fresh, stripped install (as the
-# package has it) into a scratch prefix, then every example built against it through find_package (shared and
-# static) and through pkg-config, run under LCDSIM_DUMP, and its dumped
-# frame compared byte for byte with lcdsim-render's picture of the
-# example's script.
+# package has it) into a scratch prefix, then every example built against
+# it through find_package (shared and static) and through pkg-config, run
+# under LCDSIM_DUMP, and its dumped frame compared byte for byte with
+# lcdsim-render's picture of the example's script.
 #
 # usage: examples_test.sh BUILD_DIR SOURCE_DIR LCDSIM_RENDER WORK_DIR
 set -eu

@@ -155,12 +155,6 @@ std::optional<std::string> Classify(Target& t) {
     return std::nullopt;
 }
 
-mode_t CreationMode() {
-    const mode_t mask = umask(0);
-    umask(mask);
-    return 0666 & ~mask;
-}
-
 // The new file looks like the one it replaces: owner and group where the
 // user may give them, then the mode (a change of owner clears set-id bits).
 void MatchOldFile(int fd, const struct stat& old) {
@@ -173,17 +167,17 @@ void MatchOldFile(int fd, const struct stat& old) {
 std::optional<std::string> CreateTemp(Target& t) {
     std::string name = DirectoryOf(t.path) + "/.lcdsim-XXXXXX";
     TempRegistry& registry = TempRegistry::Instance();
-    // The name is registered before the file exists, so that a signal in
-    // between cannot leave it behind.
-    const int fd = registry.CreateRegistered(name, t.slot);
+    // A new file gets 0666 less the umask, as the shell's > would give it.
+    const int fd = registry.CreateRegistered(name, 0666, t.slot);
     if (fd < 0) return Failure(t.given, "cannot create a temporary file beside it", errno);
     t.temp = name;
-    if (t.existed) MatchOldFile(fd, t.st);
-    const mode_t mode = t.existed ? static_cast<mode_t>(t.st.st_mode & 07777) : CreationMode();
-    if (fchmod(fd, mode) != 0) {
-        const int error = errno;
-        close(fd);
-        return Failure(t.given, "cannot set the mode of its temporary file", error);
+    if (t.existed) {
+        MatchOldFile(fd, t.st);
+        if (fchmod(fd, static_cast<mode_t>(t.st.st_mode & 07777)) != 0) {
+            const int error = errno;
+            close(fd);
+            return Failure(t.given, "cannot set the mode of its temporary file", error);
+        }
     }
     if (close(fd) != 0) return Failure(t.given, "cannot create a temporary file beside it", errno);
     return std::nullopt;
@@ -345,12 +339,16 @@ struct OutputSet::State {
             t.swapped = true;
             return std::nullopt;
         }
+        if (errno == ENOENT) {  // gone since Prepare: there is nothing to keep
+            t.existed = false;
+            return Swap(t);
+        }
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Failure(t.given, "cannot replace", errno);
         // No atomic exchange here: keep the old file under a second name,
         // then rename the new one over it.
         std::string backup = DirectoryOf(t.path) + "/.lcdsim-XXXXXX";
         TempRegistry::Slot backupSlot = TempRegistry::kNoSlot;
-        const int fd = TempRegistry::Instance().CreateRegistered(backup, backupSlot);
+        const int fd = TempRegistry::Instance().CreateRegistered(backup, 0600, backupSlot);
         if (fd < 0) return Failure(t.given, "cannot replace", errno);
         close(fd);
         if (rename(t.path.c_str(), backup.c_str()) != 0) {

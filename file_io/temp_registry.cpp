@@ -1,11 +1,13 @@
 #include "file_io/temp_registry.h"
 
 #include <fcntl.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
@@ -83,39 +85,58 @@ TempRegistry& TempRegistry::Instance() {
     return registry;
 }
 
-int TempRegistry::CreateRegistered(std::string& name, Slot& slot) {
-    char* copy = strdup(name.c_str());
-    if (copy == nullptr) {
-        errno = ENOMEM;
-        return -1;
+TempRegistry::Slot TempRegistry::Register(char* path) {
+    const std::lock_guard<std::mutex> lock(g_claim);
+    Slot slot = 0;
+    for (Chunk* chunk = &g_first;; chunk = chunk->next.load()) {
+        std::size_t i = 0;
+        while (i < kChunkSlots && chunk->names[i].load() != nullptr) ++i;
+        if (i < kChunkSlots) {
+            chunk->owners[i].store(getpid());
+            chunk->names[i].store(path);
+            return slot + i;
+        }
+        slot += kChunkSlots;
+        if (chunk->next.load() == nullptr) chunk->next.store(new Chunk);
     }
-    {
-        const std::lock_guard<std::mutex> lock(g_claim);
-        slot = 0;
-        Chunk* chunk = &g_first;
-        for (;;) {
-            std::size_t i = 0;
-            while (i < kChunkSlots && chunk->names[i].load() != nullptr) ++i;
-            if (i < kChunkSlots) {
-                chunk->owners[i].store(getpid());
-                chunk->names[i].store(copy);
-                slot += i;
-                break;
-            }
-            slot += kChunkSlots;
-            if (chunk->next.load() == nullptr) chunk->next.store(new Chunk);
-            chunk = chunk->next.load();
+}
+
+int TempRegistry::CreateRegistered(std::string& name, mode_t mode, Slot& slot) {
+    static constexpr char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    const std::size_t x = name.size() - 6;
+    // The three signals wait from the creation to the registration, so a
+    // file is never left unregistered, and a name another process took is
+    // never unlinked as ours.
+    sigset_t held, old;
+    sigemptyset(&held);
+    for (const int s : kSignals) sigaddset(&held, s);
+    pthread_sigmask(SIG_BLOCK, &held, &old);
+    int fd = -1;
+    for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+        std::uint64_t random = 0;
+        if (getrandom(&random, sizeof random, 0) != static_cast<ssize_t>(sizeof random))
+            random = static_cast<std::uint64_t>(getpid()) * 2654435761u + static_cast<std::uint64_t>(attempt) * 40503u +
+                     static_cast<std::uint64_t>(time(nullptr));
+        for (std::size_t i = 0; i < 6; ++i, random /= 62) name[x + i] = kLetters[random % 62];
+        // Created with the mode a new file gets, so the umask and the
+        // directory's default ACL apply as they would to any new file.
+        fd = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
+        if (fd < 0 && errno != EEXIST) break;
+    }
+    const int error = errno;
+    slot = kNoSlot;
+    if (fd >= 0) {
+        char* copy = strdup(name.c_str());
+        if (copy == nullptr) {
+            unlink(name.c_str());
+            close(fd);
+            fd = -1;
+        } else {
+            slot = Register(copy);
         }
     }
-    const int fd = mkostemp(copy, O_CLOEXEC);
-    if (fd < 0) {
-        const int error = errno;
-        Release(slot);
-        slot = kNoSlot;
-        errno = error;
-        return -1;
-    }
-    name = copy;
+    pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = fd >= 0 ? 0 : (error != 0 ? error : ENOMEM);
     return fd;
 }
 

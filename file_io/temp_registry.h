@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include <sys/types.h>
+
 namespace fileio {
 
 class TempRegistry {
@@ -15,10 +17,10 @@ public:
 
     static TempRegistry& Instance();
 
-    // mkstemp on `name` (a template ending in XXXXXX, replaced by the name
-    // made), registered before the file exists. The descriptor, or -1 with
-    // errno set and nothing registered.
-    int CreateRegistered(std::string& name, Slot& slot);
+    // Creates a new file of `mode` (before the umask) at `name`, a path
+    // ending in XXXXXX that are replaced by the name made, and registers
+    // it. The descriptor, or -1 with errno set and nothing registered.
+    int CreateRegistered(std::string& name, mode_t mode, Slot& slot);
     // Forgets a name; the file, if any, is the caller's.
     void Release(Slot slot);
 
@@ -27,6 +29,7 @@ public:
 
 private:
     TempRegistry();
+    Slot Register(char* path);
 };
 
 }  // namespace fileio

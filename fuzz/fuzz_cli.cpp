@@ -170,7 +170,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     FUZZ_CHECK(status == 0 || status == kExitOutputFailed || status == kExitBadInput);
     const std::map<std::string, std::string> after = Listing();
-    for (const auto& [name, what] : after) FUZZ_CHECK(name.find(".lcdsim-") == std::string::npos);
+    // The writer's temporary names: ".lcdsim-" and six characters.
+    const auto named = [&options](const std::string& name) {
+        for (const OutputRequest& o : options.outputs)
+            if (o.path == name) return true;
+        return false;
+    };
+    for (const auto& [name, what] : after)
+        FUZZ_CHECK(!(name.rfind(".lcdsim-", 0) == 0 && name.size() == 14 && !named(name) && !before.contains(name)));
     if (status != 0) {
         // One message; a name the user gave may hold a line break of its own.
         FUZZ_CHECK(said.rfind("lcdsim-render: ", 0) == 0 && said.ends_with('\n'));

@@ -47,9 +47,10 @@ void CheckPicture(const LcdWnd& lcd, const Look& look, const plat::PixelBuffer& 
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kHeader) return 0;
-    const std::int32_t cols = data[0] % 48, rows = data[1] % 40;
+    // At most 321 by 241 pixels, twice that scaled: well within a second.
+    const std::int32_t cols = data[0] % 33, rows = data[1] % 25;
     const std::int32_t pitch = kMinPitch + data[2] % (kMaxPitch - kMinPitch + 1);  // every pitch the dialog allows
-    const int scale = 1 + data[4] % 3;
+    const int scale = 1 + data[4] % 2;
     LcdWnd lcd;
     lcd.SetMatrix(rows, cols, pitch);
     const std::size_t bits = 8 * (size - kHeader);

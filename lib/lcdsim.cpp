@@ -9,11 +9,11 @@
 
 #include "file_io/safe_file.h"
 #include "lcd_util/cp949.h"
+#include "lcd_wnd/panel_limits.h"
 #include "lib/lcdsim_internal.h"
 #include "render/export.h"
 #include "render/import.h"
 #include "render/panel_picture.h"
-#include "render/script.h"
 #include "render/unicode_text.h"
 #include "render/writers.h"
 

@@ -27,7 +27,7 @@ bool WantsSheet(const Options& options) {
 
 // With --import and no SCRIPT, the frame alone is the panel.
 ScriptSource ReadScript(const Options& options) {
-    if (options.import && !options.scriptGiven) return {"<no script>", "", std::nullopt};
+    if (options.import && !options.scriptGiven) return {"--import " + options.import->path, "", std::nullopt};
     return ReadScriptSource(options.script);
 }
 
@@ -61,7 +61,8 @@ int Run(const Options& options, std::FILE* errors) {
         const std::size_t n = script.commands.size();
         return Fail(errors, 0,
                     scriptName + ": read " + std::to_string(n) + " command" + (n == 1 ? "" : "s") +
-                        "; no output was asked for (--cells, --pbm, --png, --export or --explain-png)");
+                        "; no output was asked for (--cells, --pbm, --png, --export, --explain-png, --term or "
+                        "--expect)");
     }
 
     // Every target is checked before the script runs, and nothing is

@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
@@ -97,6 +98,9 @@ public:
         setAttribute(Qt::WA_NoSystemBackground);
         setFocusPolicy(Qt::StrongFocus);
         setMouseTracking(true);
+        // Korean is typed through an input method, which hands over whole
+        // syllables rather than keys.
+        setAttribute(Qt::WA_InputMethodEnabled);
     }
 
     void SetPicture(const PixelBuffer& pixels) {
@@ -138,6 +142,22 @@ protected:
     void mouseReleaseEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseUp, e, e->button()); }
     void mouseDoubleClickEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseDown, e, e->button()); }
     void mouseMoveEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseMove, e, Qt::NoButton); }
+    // A finished composition arrives as one key that typed it, down and up.
+    void inputMethodEvent(QInputMethodEvent* e) override {
+        const std::string text = PrintableText(e->commitString());
+        if (!text.empty())
+            for (const LiveEvent::Kind kind : {LiveEvent::Kind::KeyDown, LiveEvent::Kind::KeyUp}) {
+                LiveEvent event;
+                event.kind = kind;
+                event.text = text;
+                Push(std::move(event));
+            }
+        e->accept();
+    }
+    QVariant inputMethodQuery(Qt::InputMethodQuery query) const override {
+        if (query == Qt::ImEnabled) return true;
+        return QWidget::inputMethodQuery(query);
+    }
     // The program decides: the window stays until it is closed through the API.
     void closeEvent(QCloseEvent* e) override {
         e->ignore();

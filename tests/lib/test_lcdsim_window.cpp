@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTest>
@@ -129,6 +130,18 @@ TEST_F(LiveWindow, KeysComeBackNamedOrAsText) {
         const lcdsim_event up = Next(window);
         EXPECT_EQ(up.type, LCDSIM_EVENT_KEY_UP);
         EXPECT_EQ(up.key, c.key);
+    }
+    // An input method's finished syllable comes as a key that typed it.
+    QInputMethodEvent preedit(QString::fromUtf8("ㅎ"), {});
+    QApplication::sendEvent(widget, &preedit);
+    QInputMethodEvent commit;
+    commit.setCommitString(QString::fromUtf8("한"));
+    QApplication::sendEvent(widget, &commit);
+    for (lcdsim_event_type type : {LCDSIM_EVENT_KEY_DOWN, LCDSIM_EVENT_KEY_UP}) {
+        const lcdsim_event ev = Next(window);
+        EXPECT_EQ(ev.type, type);
+        EXPECT_EQ(ev.key, LCDSIM_KEY_OTHER);
+        EXPECT_STREQ(ev.text, "한");
     }
     // A held key repeats its down events and goes up once.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);

@@ -268,8 +268,8 @@ TEST_F(RenderTargets, SmallSlipsGetClearAnswers) {
     EXPECT_EQ(nothing.status, 0);
     EXPECT_EQ(nothing.out, "");
     EXPECT_EQ(nothing.err,
-              "lcdsim-render: s.lcd: read 2 commands; no output was asked for (--cells, --pbm, --png, --export or "
-              "--explain-png)\n");
+              "lcdsim-render: s.lcd: read 2 commands; no output was asked for (--cells, --pbm, --png, --export, "
+              "--explain-png, --term or --expect)\n");
     EXPECT_EQ(Listing(), (std::vector<std::string>{"adir", "s.lcd = " + std::string(kScript)}));
 }
 

@@ -169,7 +169,9 @@ typedef enum {
     LCDSIM_EVENT_CLOSE /* the user asked to close the window; it stays open until lcdsim_window_close */
 } lcdsim_event_type;
 
-/* Keys with a name; every other key is LCDSIM_KEY_OTHER with what it types in text. */
+/* Keys with a name; every other key is LCDSIM_KEY_OTHER with what it types
+ * in text. Text finished in an input method (a Hangul syllable composed by
+ * the Korean one) comes as a down and an up of LCDSIM_KEY_OTHER with it. */
 typedef enum {
     LCDSIM_KEY_OTHER,
     LCDSIM_KEY_UP,

@@ -151,7 +151,8 @@ Frames in and compared:
                       runs: the frame's columns and rows, at pitch 2. FORMAT
                       is what --export writes, pages, ks0108, rows, xbm, pbm
                       or c, or png: one pixel a cell, lit when darker than
-                      half grey (luma below 128, with its alpha over white)
+                      half grey (luma below 128, with its alpha over white);
+                      pbm reads raw (P4) and plain (P1) PBM
   --size WxH          the size of a pages, ks0108 or rows frame, whose bytes
                       carry none (xbm, pbm, c and png carry their own)
   --expect FILE       compare the finished panel with the frame in FILE,

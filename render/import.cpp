@@ -160,7 +160,7 @@ bool SkipPbmSeparator(std::string_view& rest) {
         if (TextCursor::IsSpace(rest.front())) {
             rest.remove_prefix(1);
         } else if (rest.front() == '#') {
-            const std::size_t eol = rest.find('\n');
+            const std::size_t eol = rest.find_first_of("\r\n");
             rest.remove_prefix(eol == std::string_view::npos ? rest.size() : eol);
         } else {
             break;
@@ -177,6 +177,7 @@ std::optional<std::int64_t> ReadPbmSide(std::string_view& rest) {
     return value;
 }
 
+// A raw PBM (P4) taken apart; the plain one has a reader of its own below.
 std::optional<Parts> ParsePbm(std::string_view bytes) {
     if (!bytes.starts_with("P4")) return std::nullopt;
     std::string_view rest = bytes.substr(2);
@@ -220,7 +221,8 @@ constexpr std::array<FormatInfo, 7> kFormats = {{
     {ImportFormat::Rows, "rows", ".rows", ""},
     {ImportFormat::Xbm, "xbm", ".xbm",
      "an X11 bitmap: #define NAME_width W, #define NAME_height H, then NAME_bits[] = { bytes };"},
-    {ImportFormat::Pbm, "pbm", ".pbm", "a raw PBM: P4, the width and the height, one blank, then the raster"},
+    {ImportFormat::Pbm, "pbm", ".pbm",
+     "a PBM: P4 or P1, the width and the height, then the raster (P4: after one blank)"},
     {ImportFormat::C, "c", ".h", "a C header as --export c writes it"},
     {ImportFormat::Png, "png", ".png", ""},
 }};
@@ -260,12 +262,18 @@ DecodedFrame DecodeRaw(ImportFormat format, std::string_view bytes, std::optiona
     return decoded;
 }
 
+// The size a file's header gives, when the dialog has room for it.
+std::optional<std::string> CheckHeaderSize(std::int64_t cols, std::int64_t rows) {
+    if (cols <= kMaxSide && rows <= kMaxSide &&
+        !CheckFrameSize({static_cast<std::int32_t>(cols), static_cast<std::int32_t>(rows)}))
+        return std::nullopt;
+    return "expected a frame of at most " + Dimensions(kMaxMatrixWidth, kMaxMatrixHeight) + " cells, got " +
+           Dimensions(cols, rows);
+}
+
 DecodedFrame DecodeParts(ImportFormat format, const std::optional<Parts>& parts) {
     if (!parts) return Failed("expected " + std::string(Info(format).shape));
-    if (parts->cols > kMaxSide || parts->rows > kMaxSide ||
-        CheckFrameSize({static_cast<std::int32_t>(parts->cols), static_cast<std::int32_t>(parts->rows)}))
-        return Failed("expected a frame of at most " + Dimensions(kMaxMatrixWidth, kMaxMatrixHeight) +
-                      " cells, got " + Dimensions(parts->cols, parts->rows));
+    if (auto error = CheckHeaderSize(parts->cols, parts->rows)) return Failed(*error);
     const bool isArray = format != ImportFormat::Pbm;
     const ByteLayout layout(parts->layout, parts->cols, parts->rows);
     const std::size_t have = isArray ? WithoutFiller(parts->array, layout).size() : parts->raster.size();
@@ -278,6 +286,48 @@ DecodedFrame DecodeParts(ImportFormat format, const std::optional<Parts>& parts)
                       Dimensions(parts->cols, parts->rows) + " cells, got " + std::to_string(have) +
                       (truncated ? " (the file is truncated)" : ""));
     }
+    return decoded;
+}
+
+// A byte of a file, for a message: itself when printable, else its value.
+std::string Quoted(char c) {
+    if (c >= ' ' && c <= '~') return std::string("'") + c + "'";
+    static constexpr char kHex[] = "0123456789abcdef";
+    const auto byte = static_cast<unsigned char>(c);
+    return std::string("byte 0x") + kHex[byte >> 4] + kHex[byte & 0xF];
+}
+
+// A plain PBM (P1): after the header, one '0' (dark) or '1' (lit) a cell,
+// row after row. As netpbm reads it, whitespace and "#" comments may stand
+// between any two digits, and need not: "0110" is four cells.
+DecodedFrame DecodePlainPbm(std::string_view bytes) {
+    std::string_view rest = bytes.substr(2);
+    const auto width = ReadPbmSide(rest);
+    const auto height = width ? ReadPbmSide(rest) : std::nullopt;
+    if (!height) return Failed("expected " + std::string(Info(ImportFormat::Pbm).shape));
+    if (auto error = CheckHeaderSize(*width, *height)) return Failed(*error);
+    CellMatrix m(static_cast<std::int32_t>(*width), static_cast<std::int32_t>(*height));
+    const std::string need = std::to_string(m.cells.size()) + " raster digits for " + Dimensions(m.cols, m.rows) +
+                             " cells";
+    std::size_t have = 0;
+    for (SkipPbmSeparator(rest); !rest.empty(); SkipPbmSeparator(rest)) {
+        const char c = rest.front();
+        if (have == m.cells.size()) {
+            if (c == '0' || c == '1') return Failed("expected " + need + ", got more");
+            return Failed("expected only whitespace and comments after the " + need + ", got " + Quoted(c));
+        }
+        if (c != '0' && c != '1') {
+            const auto x = static_cast<std::size_t>(m.cols);
+            return Failed("expected 0 or 1 for the cell at (" + std::to_string(have % x) + ", " +
+                          std::to_string(have / x) + ") of a plain PBM, got " + Quoted(c));
+        }
+        m.cells[have++] = c == '1' ? 1 : 0;
+        rest.remove_prefix(1);
+    }
+    if (have < m.cells.size())
+        return Failed("expected " + need + ", got " + std::to_string(have) + " (the file is truncated)");
+    DecodedFrame decoded;
+    decoded.cells = std::move(m);
     return decoded;
 }
 
@@ -355,7 +405,9 @@ DecodedFrame DecodeFrame(ImportFormat format, std::string_view bytes, std::optio
     DecodedFrame decoded;
     switch (format) {
     case ImportFormat::Xbm: decoded = DecodeParts(format, ParseXbm(bytes)); break;
-    case ImportFormat::Pbm: decoded = DecodeParts(format, ParsePbm(bytes)); break;
+    case ImportFormat::Pbm:
+        decoded = bytes.starts_with("P1") ? DecodePlainPbm(bytes) : DecodeParts(format, ParsePbm(bytes));
+        break;
     case ImportFormat::C: decoded = DecodeParts(format, ParseCHeader(bytes)); break;
     default: decoded = DecodePngFrame(bytes); break;
     }

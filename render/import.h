@@ -3,11 +3,11 @@
 // comparing it with one (--expect).
 //
 // Every reader takes exactly what its writer in render/export.h gives (for
-// xbm and pbm, also what other tools commonly write in those forms) and
-// refuses anything else. A PNG pixel is a lit cell when it is darker than
-// half grey: its luma, 0.299 R + 0.587 G + 0.114 B on the 8-bit sRGB values
-// after compositing its alpha over white, is below 128. A transparent pixel
-// is therefore dark.
+// xbm and pbm, also what other tools commonly write in those forms, plain
+// PBM (P1) among them) and refuses anything else. A PNG pixel is a lit cell
+// when it is darker than half grey: its luma, 0.299 R + 0.587 G + 0.114 B on
+// the 8-bit sRGB values after compositing its alpha over white, is below
+// 128. A transparent pixel is therefore dark.
 #pragma once
 
 #include <cstdint>

@@ -1,11 +1,14 @@
 // Frames brought in: every export format and PNG read back to the same
-// cells, PNG's half-grey rule, and the errors for files of the wrong shape.
+// cells, PNG's half-grey rule, plain PBM as netpbm writes it, and the errors
+// for files of the wrong shape.
 #include <gtest/gtest.h>
 #include <png.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "render/import.h"
@@ -105,6 +108,56 @@ TEST(Import, PngPixelsDarkerThanHalfGreyAreLit) {
     EXPECT_EQ(colour.cells->cols, 2);
 }
 
+// A plain PBM as netpbm's pnmtoplainpnm lays it out: digits separated by
+// blanks, lines of at most 70 characters.
+std::string PlainPbmOf(const CellMatrix& m) {
+    std::string out = "P1\n" + std::to_string(m.cols) + " " + std::to_string(m.rows) + "\n";
+    std::size_t line = 0;
+    for (const std::uint8_t cell : m.cells) {
+        if (line + 2 > 70) {
+            out += '\n';
+            line = 0;
+        }
+        out += cell != 0 ? "1 " : "0 ";
+        line += 2;
+    }
+    return out + "\n";
+}
+
+TEST(Import, PlainPbmTakesWhitespaceAndCommentsAnywhere) {
+    const struct {
+        const char* what;
+        std::string text;
+        std::int32_t cols, rows;
+        std::vector<std::uint8_t> cells;
+    } cases[] = {
+        {"one digit a cell", "P1\n3 2\n1 0 1\n0 1 1\n", 3, 2, {1, 0, 1, 0, 1, 1}},
+        {"digits without separators", "P1 3 2 101011", 3, 2, {1, 0, 1, 0, 1, 1}},
+        {"a row split across lines", "P1\n3 2\n10\n1011\n", 3, 2, {1, 0, 1, 0, 1, 1}},
+        {"comments in the header and the raster, CRLF lines",
+         "P1 # by hand\r\n3#width\r\n# the height:\r\n2\r\n1 0#no cell here: 1111\r\n1 011\r\n", 3, 2,
+         {1, 0, 1, 0, 1, 1}},
+        {"a comment ended by a bare CR", "P1\n1 1 #c\r1", 1, 1, {1}},
+        {"every netpbm blank", "P1\t3\f2\v1 0 1\r0 1 1", 3, 2, {1, 0, 1, 0, 1, 1}},
+        {"a comment after the last digit", "P1\n1 1\n1 # end", 1, 1, {1}},
+        {"no cells", "P1\n0 0\n", 0, 0, {}},
+        {"a width of no cells", "P1\n0 3\n", 0, 3, {}},
+    };
+    for (const auto& c : cases) {
+        const render::DecodedFrame decoded = DecodeFrame(ImportFormat::Pbm, c.text);
+        ASSERT_TRUE(decoded.cells) << c.what << ": " << decoded.error;
+        EXPECT_EQ(decoded.cells->cols, c.cols) << c.what;
+        EXPECT_EQ(decoded.cells->rows, c.rows) << c.what;
+        EXPECT_EQ(decoded.cells->cells, c.cells) << c.what;
+    }
+    for (auto [cols, rows] : {std::pair{65, 17}, std::pair{1280, 1024}}) {
+        const CellMatrix m = Random(cols, rows, 11);
+        const render::DecodedFrame decoded = DecodeFrame(ImportFormat::Pbm, PlainPbmOf(m));
+        ASSERT_TRUE(decoded.cells) << cols << "x" << rows << ": " << decoded.error;
+        EXPECT_EQ(*decoded.cells, m) << cols << "x" << rows;
+    }
+}
+
 struct BadFrame {
     const char* what;
     ImportFormat format;
@@ -130,8 +183,24 @@ TEST(Import, FilesOfTheWrongShapeSayWhatWasExpected) {
          "expected 20 raster bytes for 10 x 10 cells, got 17 (the file is truncated)"},
         {"pbm with bytes beyond its raster", ImportFormat::Pbm, pbm + "x", std::nullopt,
          "expected 20 raster bytes for 10 x 10 cells, got 21"},
-        {"plain pbm", ImportFormat::Pbm, "P1\n1 1\n1\n", std::nullopt,
-         "expected a raw PBM: P4, the width and the height, one blank, then the raster"},
+        {"pgm", ImportFormat::Pbm, "P2\n1 1\n255\n0\n", std::nullopt,
+         "expected a PBM: P4 or P1, the width and the height, then the raster (P4: after one blank)"},
+        {"plain pbm without a blank after its magic", ImportFormat::Pbm, "P11 1 1", std::nullopt,
+         "expected a PBM: P4 or P1"},
+        {"plain pbm cut short", ImportFormat::Pbm, "P1\n3 2\n1 0 1\n0 1", std::nullopt,
+         "expected 6 raster digits for 3 x 2 cells, got 5 (the file is truncated)"},
+        {"plain pbm with a grey level", ImportFormat::Pbm, "P1\n3 2\n101\n0 2 0\n", std::nullopt,
+         "expected 0 or 1 for the cell at (1, 1) of a plain PBM, got '2'"},
+        {"plain pbm with a control byte", ImportFormat::Pbm, std::string("P1 1 1 \x01", 8), std::nullopt,
+         "expected 0 or 1 for the cell at (0, 0) of a plain PBM, got byte 0x01"},
+        {"plain pbm with more digits", ImportFormat::Pbm, "P1\n3 2\n101010 1\n", std::nullopt,
+         "expected 6 raster digits for 3 x 2 cells, got more"},
+        {"plain pbm with text after its raster", ImportFormat::Pbm, "P1\n1 1\n1\nend\n", std::nullopt,
+         "expected only whitespace and comments after the 1 raster digits for 1 x 1 cells, got 'e'"},
+        {"plain pbm larger than any panel", ImportFormat::Pbm, "P1\n1 1025\n", std::nullopt,
+         "expected a frame of at most 1280 x 1024 cells, got 1 x 1025"},
+        {"plain pbm of another size than asked", ImportFormat::Pbm, "P1 2 1 10", FrameSize{1, 2},
+         "expected a frame of 1 x 2 cells, got 2 x 1", true},
         {"pbm larger than any panel", ImportFormat::Pbm, "P4\n2000 1\n" + std::string(250, '\0'), std::nullopt,
          "expected a frame of at most 1280 x 1024 cells, got 2000 x 1"},
         {"xbm cut short", ImportFormat::Xbm, xbm.substr(0, xbm.size() - 20), std::nullopt,

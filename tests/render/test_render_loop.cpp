@@ -80,6 +80,7 @@ TEST_F(RenderLoop, AFrameThatCannotBeReadIsAnErrorNamingItsFile) {
     WriteExports();
     const std::string pbm = ReadFile(File("s.pbm"));
     WriteFile(File("short.pbm"), pbm.substr(0, pbm.size() - 1));
+    WriteFile(File("short1.pbm"), "P1\n2 2\n0 1\n1\n");
     const std::string png = ReadFile(File("s.png"));
     WriteFile(File("broken.png"), png.substr(0, png.size() / 2));
     const struct {
@@ -89,6 +90,7 @@ TEST_F(RenderLoop, AFrameThatCannotBeReadIsAnErrorNamingItsFile) {
         {{"--import", "pages", "s.pages", "--size", "40x17"},
          "s.pages: expected 120 bytes (pages of 40 x 17 cells), got 80"},
         {{"--import", "pbm", "short.pbm"}, "short.pbm: expected 60 raster bytes for 40 x 12 cells, got 59 (the file is truncated)"},
+        {{"--import", "pbm", "short1.pbm"}, "short1.pbm: expected 4 raster digits for 2 x 2 cells, got 3 (the file is truncated)"},
         {{"--import", "png", "broken.png"}, "broken.png: expected a whole PNG picture ("},
         {{"--import", "png", "s.pbm"}, "s.pbm: expected a PNG picture ("},
         {{"--import", "xbm", "none.xbm"}, "none.xbm: cannot open: No such file or directory"},

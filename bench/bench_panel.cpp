@@ -2,6 +2,12 @@
 // 1280 cells), with and without a native window to gather repaints.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <memory>
+#include <string>
+
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
@@ -45,37 +51,119 @@ void BM_ToggleDot(benchmark::State& state) {
 }
 BENCHMARK(BM_ToggleDot);
 
-void BM_DrawLineDiagonal(benchmark::State& state) {
-    Panel panel(true);
-    for (auto _ : state) {
-        panel.lcd.ClearAll();
-        panel.lcd.DrawLine(0, 0, kCols - 1, kRows - 1);
+// Shapes drawn onto dark cells: a round-robin of panels, each taking the
+// shape once a round; between rounds, untimed, they are cleared and their
+// gathered repaint area is taken away as a paint would take it. A shape
+// that lights nothing needs no clearing (which costs far more than such a
+// shape).
+class DarkPanels {
+public:
+    explicit DarkPanels(bool withWindow) {
+        for (auto& panel : m_panels) panel = std::make_unique<Panel>(withWindow);
     }
-    state.SetItemsProcessed(state.iterations() * (kCols - 1));
-}
-BENCHMARK(BM_DrawLineDiagonal);
-
-void BM_DrawLineFarOutside(benchmark::State& state) {
-    Panel panel(false);
-    for (auto _ : state) panel.lcd.DrawLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX - 5);
-}
-BENCHMARK(BM_DrawLineFarOutside);
-
-void BM_DrawCircle(benchmark::State& state) {
-    Panel panel(true);
-    const auto r = static_cast<std::int32_t>(state.range(0));
-    for (auto _ : state) {
-        panel.lcd.ClearAll();
-        panel.lcd.DrawCircle(kCols / 2, kRows / 2, r);
+    void NeverClear() { m_clear = false; }
+    LcdWnd& Next(benchmark::State* state) {
+        if (m_next == m_panels.size()) {
+            m_next = 0;
+            if (!m_clear) return m_panels[m_next++]->lcd;
+            if (state != nullptr) state->PauseTiming();
+            for (auto& panel : m_panels) {
+                panel->lcd.ClearAll();
+                if (panel->lcd.HasNativeWindow()) plat::PaintContext validate(&panel->lcd);
+            }
+            if (state != nullptr) state->ResumeTiming();
+        }
+        return m_panels[m_next++]->lcd;
     }
-}
-BENCHMARK(BM_DrawCircle)->Arg(30)->Arg(500);
 
-void BM_DrawCircleHuge(benchmark::State& state) {
-    Panel panel(false);
-    for (auto _ : state) panel.lcd.DrawCircle(0, 0, INT32_MAX);
+private:
+    std::array<std::unique_ptr<Panel>, 8> m_panels;
+    std::size_t m_next = 0;
+    bool m_clear = true;
+};
+
+bool AnyLit(const LcdWnd& lcd) {
+    for (std::int32_t y = 0; y < lcd.Rows(); ++y)
+        for (std::int32_t x = 0; x < lcd.Cols(); ++x)
+            if (lcd.CellAt(x, y) != 0) return true;
+    return false;
 }
-BENCHMARK(BM_DrawCircleHuge);
+
+void FullDiagonal(LcdWnd& lcd) { lcd.DrawLine(0, 0, kCols - 1, kRows - 1); }
+
+// Seconds for one full diagonal on dark cells with no window, the best of
+// a few rounds: what the `diagonals` counters divide by, in the same run.
+double DiagonalSeconds() {
+    static const double seconds = [] {
+        DarkPanels panels(false);
+        double best = 1.0;
+        for (int round = 0; round < 20; ++round) {
+            panels.Next(nullptr);  // a fresh round of dark panels
+            const auto start = std::chrono::steady_clock::now();
+            for (int i = 0; i < 7; ++i) FullDiagonal(panels.Next(nullptr));
+            const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+            best = std::min(best, took.count() / 7);
+        }
+        return best;
+    }();
+    return seconds;
+}
+
+using Draw = void (*)(LcdWnd&);
+
+// One shape on dark cells; `diagonals` is its time over a full diagonal's.
+void RunShape(benchmark::State& state, Draw draw, bool withWindow) {
+    DarkPanels panels(withWindow);
+    {
+        Panel probe(false);
+        draw(probe.lcd);
+        if (!AnyLit(probe.lcd)) panels.NeverClear();
+    }
+    for (auto _ : state) draw(panels.Next(&state));
+    state.counters["diagonals"] = benchmark::Counter(
+        DiagonalSeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+struct Shape {
+    const char* name;
+    Draw draw;
+};
+
+// The in-matrix references, then the worst arguments found: lines whose
+// stepwise walk takes up to 5e7 steps, lines whose planning jumps through
+// the most float binades, and circles whose points reach the matrix only
+// over short runs.
+const Shape kShapes[] = {
+    {"line/full_diagonal", FullDiagonal},
+    {"line/long_axis_stuck_near_2^30", [](LcdWnd& l) { l.DrawLine(1073741824, -32, INT32_MIN, 3189); }},
+    {"line/arriving_after_2^24_steps", [](LcdWnd& l) { l.DrawLine(16777215, 0, INT32_MIN, 0); }},
+    {"line/short_axis_crossing_slowly", [](LcdWnd& l) { l.DrawLine(16777215, -3, INT32_MIN, 400); }},
+    {"line/many_binades_then_a_row", [](LcdWnd& l) { l.DrawLine(16777185, -74, -1049576, 693); }},
+    {"line/short_axis_from_2^23", [](LcdWnd& l) { l.DrawLine(-313, -8388591, 1236, 16777218); }},
+    {"line/corner_to_corner_of_32_bits", [](LcdWnd& l) { l.DrawLine(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX - 5); }},
+    {"circle/r30", [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, 30); }},
+    {"circle/largest_inside", [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, kRows / 2 - 1); }},
+    {"circle/r529_over_the_edges", [](LcdWnd& l) { l.DrawCircle(568, 543, 529); }},
+    {"circle/r65_at_the_corner", [](LcdWnd& l) { l.DrawCircle(0, 0, 65); }},
+    {"circle/r2^31-1_around_the_origin", [](LcdWnd& l) { l.DrawCircle(0, 0, INT32_MAX); }},
+    {"circle/r2^31-1_arc_through_the_matrix",
+     [](LcdWnd& l) { l.DrawCircle(240333723, -2006608285, 2020950111); }},
+    {"circle/r2^30_centred", [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, 1 << 30); }},
+};
+
+[[maybe_unused]] const bool kRegistered = [] {
+    for (const Shape& shape : kShapes) {
+        benchmark::RegisterBenchmark((std::string("BM_Shape/") + shape.name).c_str(),
+                                     [draw = shape.draw](benchmark::State& s) { RunShape(s, draw, false); });
+    }
+    // With a window every newly lit cell also asks for its square.
+    benchmark::RegisterBenchmark("BM_Shape/line/full_diagonal/window",
+                                 [](benchmark::State& s) { RunShape(s, FullDiagonal, true); });
+    benchmark::RegisterBenchmark("BM_Shape/circle/r30/window", [](benchmark::State& s) {
+        RunShape(s, [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, 30); }, true);
+    });
+    return true;
+}();
 
 void BM_ClearAll(benchmark::State& state) {
     Panel panel(true);

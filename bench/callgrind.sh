@@ -3,7 +3,10 @@
 # counted by callgrind (exact and repeatable, unlike a time on a shared
 # machine). Each unit of lcdsim_units runs twice, once only setting up and
 # once doing its work REPS times; the difference, divided by the units
-# done, is printed with the unit's description. Ratios between units follow.
+# done, is printed with the unit's description. Ratios between units follow,
+# then, when no unit is named, start-up to first paint as whole processes
+# (lcdsim_startup_probe against lcdsim_bare_dialog). REPS (default 64) sets
+# the repetitions.
 set -euo pipefail
 build=${1:-build}
 shift || true
@@ -49,3 +52,21 @@ ratio text_hangul_window text_hangul "DrawString Hangul, window / no window"
 ratio paint_default fill_default "full repaint / fill, default panel"
 ratio paint_pitch1 fill_default "full repaint / fill, pitch 1 whole client"
 ratio png_ours png_plain "PNG: ours / plain libpng"
+
+# Start-up to first paint, whole processes on the offscreen platform: the
+# simulator's own start-up against a bare Qt dialog with the same controls.
+probe=$build/bench/lcdsim_startup_probe
+bare=$build/bench/lcdsim_bare_dialog
+if [ $# -eq 0 ] && [ -x "$probe" ] && [ -x "$bare" ]; then
+    export QT_QPA_PLATFORM=offscreen
+    export XDG_RUNTIME_DIR=${XDG_RUNTIME_DIR:-$tmp/runtime}
+    mkdir -p -m 700 "$XDG_RUNTIME_DIR"
+    (count "$probe" >"$tmp/probe") &
+    (count "$bare" >"$tmp/bare") &
+    wait
+    echo
+    printf '%-22s %14s  %s\n' startup_ours "$(cat "$tmp/probe")" "start-up to the panel's first paint, whole process"
+    printf '%-22s %14s  %s\n' startup_bare "$(cat "$tmp/bare")" "bare QDialog, same 36 controls and font, to first paint"
+    printf '%-46s %6.2fx\n' "start-up: ours / bare dialog" \
+        "$(awk -v a="$(cat "$tmp/probe")" -v b="$(cat "$tmp/bare")" 'BEGIN { print a / b }')"
+fi

@@ -1,11 +1,12 @@
 // Walk units: full diagonals of the largest matrix the dialog offers, and
-// the demonstration circle, always onto dark cells and with no window, so
-// the figure is the walk and the cells alone.
+// the demonstration circle, always onto dark cells; with no window the
+// figure is the walk and the cells alone.
 #include <memory>
 #include <vector>
 
 #include "bench/units.h"
 #include "lcd_wnd/lcd_wnd.h"
+#include "platform/headless.h"
 
 namespace {
 
@@ -19,13 +20,41 @@ constexpr std::int32_t kDiagonalCells = kCols - 1;  // steps of the longer axis
 // walks repeat onto lit cells.
 constexpr int kPanels = 32;
 
+struct WindowedPanel {
+    plat::HeadlessBackend backend;
+    LcdWnd lcd;
+};
+
 struct DiagonalPanels {
-    DiagonalPanels() : panels(kPanels) {
-        for (LcdWnd& lcd : panels) lcd.SetMatrix(kRows, kCols, 1);
+    explicit DiagonalPanels(bool window) : panels(kPanels) {
+        for (auto& panel : panels) {
+            panel = std::make_unique<WindowedPanel>();
+            panel->lcd.SetMatrix(kRows, kCols, 1);
+            if (window) panel->backend.CreateTopLevel(panel->lcd, {0, 0, kCols + 1, kRows + 1});
+        }
     }
-    std::vector<LcdWnd> panels;
+    std::vector<std::unique_ptr<WindowedPanel>> panels;
     long rep = 0;
 };
+
+std::function<std::function<void()>()> Diagonals(bool window) {
+    return [window] {
+        auto state = std::make_shared<DiagonalPanels>(window);
+        return [state] {
+            const long i = state->rep++;
+            const auto p = static_cast<std::size_t>(i / 2 % kPanels);
+            LcdWnd& lcd = state->panels[p]->lcd;
+            const bool backwards = p % 2 == 1;
+            const std::int32_t top = i % 2 == 0 ? 0 : kRows - 1;
+            if (backwards)
+                lcd.DrawLine(kCols - 1, kRows - 1 - top, 0, top);
+            else
+                lcd.DrawLine(0, top, kCols - 1, kRows - 1 - top);
+            // The gathered area is taken away as a paint would take it.
+            if (lcd.HasNativeWindow()) plat::PaintContext validate(&lcd);
+        };
+    };
+}
 
 // The construction matrix would hold only a few circles; one 1280 by 1024
 // matrix holds 20 by 16 of them apart.
@@ -37,20 +66,10 @@ struct CirclePanel {
 
 }  // namespace
 
-LCDSIM_UNIT({"line_diagonal", "line cell on full diagonals of 1280 by 1024, no window", kDiagonalCells, [] {
-                 auto state = std::make_shared<DiagonalPanels>();
-                 return [state] {
-                     const long i = state->rep++;
-                     const auto p = static_cast<std::size_t>(i / 2 % kPanels);
-                     LcdWnd& lcd = state->panels[p];
-                     const bool backwards = p % 2 == 1;
-                     const std::int32_t top = i % 2 == 0 ? 0 : kRows - 1;
-                     if (backwards)
-                         lcd.DrawLine(kCols - 1, kRows - 1 - top, 0, top);
-                     else
-                         lcd.DrawLine(0, top, kCols - 1, kRows - 1 - top);
-                 };
-             }});
+LCDSIM_UNIT({"line_diagonal", "line cell on full diagonals of 1280 by 1024, no window", kDiagonalCells,
+             Diagonals(false)});
+LCDSIM_UNIT({"line_diagonal_window", "line cell on full diagonals of 1280 by 1024, with a window",
+             kDiagonalCells, Diagonals(true)});
 
 LCDSIM_UNIT({"circle_r30", "circle of radius 30 (168 cells), inside the matrix, no window", 1, [] {
                  auto state = std::make_shared<CirclePanel>();

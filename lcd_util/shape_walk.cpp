@@ -311,18 +311,6 @@ Wide Decision(std::int64_t r, std::int64_t x, std::int64_t y) {
     return 2 * xx * xx + Wide{y} * y + Wide{y - 1} * (y - 1) - 2 * Wide{r} * r;
 }
 
-void PlotEight(std::int64_t cx, std::int64_t cy, std::int64_t x, std::int64_t y,
-               const std::function<void(std::int64_t, std::int64_t)>& plot) {
-    plot(cx + x, cy + y);
-    plot(cx + x, cy - y);
-    plot(cx - x, cy - y);
-    plot(cx - x, cy + y);
-    plot(cx + y, cy + x);
-    plot(cx + y, cy - x);
-    plot(cx - y, cy - x);
-    plot(cx - y, cy + x);
-}
-
 struct CirclePass {
     std::int64_t x, y, d;
     // One pass of the loop; false once the walk has ended.
@@ -389,35 +377,45 @@ Span PairsWithYIn(std::int64_t r, std::int64_t lo, std::int64_t hi) {
     return xs;
 }
 
-// The runs of the loop's x for which one of the eight points can land in
-// the matrix. Points 1 to 4 take x as a column offset and y as a row
-// offset, points 5 to 8 the other way round; each point's run is where both
-// its coordinates are inside, so no run is longer than the cells its point
-// lights (plus the margins).
-struct Spans {
-    std::array<Span, 8> span;
-    std::size_t count = 0;
+// One of the eight points: its column is cx + colSign * (x, or y when
+// swapped), its row cy + rowSign * (y, or x when swapped).
+struct PointKind {
+    int colSign, rowSign;
+    bool swapped;
 };
+constexpr PointKind kPointKinds[8] = {{1, 1, false},  {1, -1, false}, {-1, -1, false}, {-1, 1, false},
+                                      {1, 1, true},   {1, -1, true},  {-1, -1, true},  {-1, 1, true}};
 
-Spans RelevantSpans(std::int64_t cx, std::int64_t cy, std::int64_t r, std::int32_t cols,
-                    std::int32_t rows) {
-    // Offsets from the centre that stay inside, each way along each axis.
-    const Span colsRight{-cx, cols - 1 - cx}, colsLeft{cx - (cols - 1), cx};
-    const Span rowsDown{-cy, rows - 1 - cy}, rowsUp{cy - (rows - 1), cy};
-    Spans spans;
-    const auto add = [&](const Span& alongX, const Span& alongY) {
-        Span s = Intersect(alongX, PairsWithYIn(r, alongY.from, alongY.to));
-        s.from = std::max<std::int64_t>(s.from, 0);
-        if (s.from <= s.to) spans.span[spans.count++] = s;
-    };
-    for (const Span& columns : {colsRight, colsLeft})
-        for (const Span& rowOffsets : {rowsDown, rowsUp}) {
-            add(columns, rowOffsets);  // points 1 to 4
-            add(rowOffsets, columns);  // points 5 to 8
-        }
-    std::sort(spans.span.begin(), spans.span.begin() + static_cast<std::ptrdiff_t>(spans.count),
-              [](const Span& a, const Span& b) { return a.from < b.from; });
-    return spans;
+// The run of the loop's x for which this point can land in the matrix:
+// where both its coordinates are inside. Along that run the point moves
+// one cell a pass, so the run is no longer than the cells it lights (plus
+// the margins).
+Span RelevantRun(const PointKind& kind, std::int64_t cx, std::int64_t cy, std::int64_t r,
+                 std::int32_t cols, std::int32_t rows) {
+    // Offsets from the centre that stay inside, in this point's direction.
+    const Span colOffsets = kind.colSign > 0 ? Span{-cx, cols - 1 - cx} : Span{cx - (cols - 1), cx};
+    const Span rowOffsets = kind.rowSign > 0 ? Span{-cy, rows - 1 - cy} : Span{cy - (rows - 1), cy};
+    const Span& alongX = kind.swapped ? rowOffsets : colOffsets;
+    const Span& alongY = kind.swapped ? colOffsets : rowOffsets;
+    Span run = Intersect(alongX, PairsWithYIn(r, alongY.from, alongY.to));
+    run.from = std::max<std::int64_t>(run.from, 0);
+    return run;
+}
+
+// The walk's pass at x = `from`, entered by the closed form a few pairs
+// early and never where y may fall by two in one pass (near the walk's
+// end), which the closed form of CircleYAt does not follow; then step by
+// step. False when the walk ends before it.
+bool EnterAt(std::int64_t r, std::int64_t from, CirclePass& pass) {
+    pass = {0, r, 3 - 2 * r};
+    std::int64_t x = from - 4;
+    while (x > 0 && CircleYAt(r, x) <= x + 4) x -= 4;
+    if (x > 0) {
+        const std::int64_t y = CircleYAt(r, x);
+        pass = {x, y, static_cast<std::int64_t>(Decision(r, x, y))};
+    }
+    while (pass.x < from && pass.Step()) {}
+    return pass.x >= from;
 }
 
 // Small circles are walked whole: it is cheap, and it is the walk itself.
@@ -425,45 +423,36 @@ constexpr std::int64_t kWholeWalkRadius = 64;
 
 }  // namespace
 
-void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
-                std::int32_t rows, const PlotFn& plot) {
+CirclePlan PlanCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
+                      std::int32_t rows) {
+    CirclePlan plan;
     const std::int64_t R = r, ar = std::llabs(R);
     // A circle whose bounding square misses the matrix lights nothing.
     if (std::int64_t{cx} + ar < 0 || std::int64_t{cx} - ar >= cols || std::int64_t{cy} + ar < 0 ||
         std::int64_t{cy} - ar >= rows)
-        return;
-    const auto plotInside = [&](std::int64_t x, std::int64_t y) { PlotIfInside(x, y, cols, rows, plot); };
+        return plan;
     if (R <= kWholeWalkRadius) {
-        WalkCircleFully(cx, cy, R, plotInside);
-        return;
+        plan.whole = true;
+        return plan;
     }
-    // A large circle: walk only the runs of x where a point can be inside,
-    // entering each run at the pair the full walk would have reached.
-    CirclePass pass{0, R, 3 - 2 * R};
     // The walk ends where x meets y, near R / sqrt(2); its last pair lies
     // within a step of that.
     const auto end = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(R) * R / 2)) + 4;
-    const Spans spans = RelevantSpans(cx, cy, R, cols, rows);
-    for (std::size_t i = 0; i < spans.count; ++i) {
-        const Span& span = spans.span[i];
-        if (span.from > end) return;
-        if (span.to < pass.x) continue;
-        if (span.from > pass.x) {
-            // Enter a few pairs early, and never where y may fall by two in
-            // one pass (near the walk's end), which the closed form of
-            // CircleYAt does not follow.
-            std::int64_t x = span.from - 4;
-            while (x > pass.x && CircleYAt(R, x) <= x + 4) x -= 4;
-            if (x > pass.x) {
-                const std::int64_t y = CircleYAt(R, x);
-                pass = {x, y, static_cast<std::int64_t>(Decision(R, x, y))};
-            }
-            while (pass.x < span.from && pass.Step()) {}
-            if (pass.x < span.from) return;
-        }
-        do PlotEight(cx, cy, pass.x, pass.y, plotInside);
-        while (pass.x < span.to && pass.Step());
-        if (pass.x >= pass.y) return;
-        pass.Step();
+    for (const PointKind& kind : kPointKinds) {
+        const Span run = RelevantRun(kind, cx, cy, R, cols, rows);
+        if (run.from > run.to || run.from > end) continue;
+        CirclePass pass{};
+        if (!EnterAt(R, run.from, pass)) continue;
+        plan.runs[plan.count++] = {kind.colSign, kind.rowSign, kind.swapped, pass.x, pass.y, pass.d, run.to};
     }
+    return plan;
+}
+
+void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
+                std::int32_t rows, const PlotFn& plot) {
+    const CirclePlan plan = PlanCircle(cx, cy, r, cols, rows);
+    if (plan.whole)
+        WalkCircleFully(cx, cy, r, [&](std::int64_t x, std::int64_t y) { PlotIfInside(x, y, cols, rows, plot); });
+    else
+        WalkCircleRuns(plan, cx, cy, cols, rows, plot);
 }

@@ -112,10 +112,54 @@ void WalkLineCreep(const LinePlan& plan, const PlotFn& plot);
 // Bresenham's circle (decision value from 3 - 2r), eight points per pair in
 // the fixed order (x,y) (x,-y) (-x,-y) (-x,y) (y,x) (y,-x) (-y,-x) (-y,x).
 // A circle whose bounding square misses the matrix is not walked; a large
-// one is walked only over the pairs where one of the eight points can be
-// inside, each entered at the pair the full walk would have reached.
+// one is walked point by point, each of the eight over the run of passes
+// where it can be inside, entered at the pass the full walk would have
+// reached: the same cells, in another order, at a cost bounded by the cells
+// it can light.
 void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
                 std::int32_t rows, const PlotFn& plot);
+
+// WalkCircle's plan: walk the circle whole (a small one), or walk these runs.
+struct CircleRun {
+    int colSign, rowSign;  // the point: (cx + colSign * x, cy + rowSign * y),
+    bool swapped;          // with x and y exchanged when swapped
+    std::int64_t x, y, d;  // the pass the run starts at
+    std::int64_t lastX;    // the run ends after the pass with this x
+};
+struct CirclePlan {
+    bool whole = false;
+    int count = 0;
+    CircleRun runs[8];
+};
+
+CirclePlan PlanCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
+                      std::int32_t rows);
+
+// Walks the plan's runs, passing the points inside the matrix to `plot`
+// (most of a run's points are; its ends may not be). Inline, since it runs
+// once a point.
+template <typename Plot>
+inline void WalkCircleRuns(const CirclePlan& plan, std::int32_t cx, std::int32_t cy, std::int32_t cols,
+                           std::int32_t rows, Plot plot) {
+    for (int i = 0; i < plan.count; ++i) {
+        const CircleRun run = plan.runs[i];
+        std::int64_t x = run.x, y = run.y, d = run.d;
+        for (;;) {
+            const std::int64_t col = cx + run.colSign * (run.swapped ? y : x);
+            const std::int64_t row = cy + run.rowSign * (run.swapped ? x : y);
+            if (col >= 0 && row >= 0 && col < cols && row < rows)
+                plot(static_cast<std::int32_t>(col), static_cast<std::int32_t>(row));
+            if (x >= run.lastX || x >= y) break;
+            if (d < 0) {
+                d += 4 * x + 6;
+            } else {
+                d += 4 * (x - y) + 10;
+                --y;
+            }
+            ++x;
+        }
+    }
+}
 
 // Whether the circle's bounding square (cx +- |r|, cy +- |r|) lies inside
 // the matrix, so that every point of its walk does.
@@ -123,6 +167,20 @@ inline bool CircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, std::
                          std::int32_t rows) {
     const std::int64_t ar = r < 0 ? -std::int64_t{r} : std::int64_t{r};
     return cx - ar >= 0 && cy - ar >= 0 && cx + ar < cols && cy + ar < rows;
+}
+
+// The eight points that pair (x, y) of a circle walk stands for about the
+// centre (cx, cy), in the order the walk plots them.
+template <typename Int, typename Plot>
+inline void PlotEight(Int cx, Int cy, Int x, Int y, Plot&& plot) {
+    plot(cx + x, cy + y);
+    plot(cx + x, cy - y);
+    plot(cx - x, cy - y);
+    plot(cx - x, cy + y);
+    plot(cx + y, cy + x);
+    plot(cx + y, cy - x);
+    plot(cx - y, cy - x);
+    plot(cx - y, cy + x);
 }
 
 // The walk of a circle for which CircleInside holds: no point needs a
@@ -134,14 +192,7 @@ inline void WalkCircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, P
     std::int32_t y = r;
     std::int64_t d = 3 - 2 * std::int64_t{r};
     for (;;) {
-        plot(cx + x, cy + y);
-        plot(cx + x, cy - y);
-        plot(cx - x, cy - y);
-        plot(cx - x, cy + y);
-        plot(cx + y, cy + x);
-        plot(cx + y, cy - x);
-        plot(cx - y, cy - x);
-        plot(cx - y, cy + x);
+        PlotEight(cx, cy, x, y, plot);
         if (x >= y) return;
         if (d < 0) {
             d += 4 * std::int64_t{x} + 6;

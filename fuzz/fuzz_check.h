@@ -15,10 +15,12 @@
 
 #include "render/export.h"
 #include "render/import.h"
+#include "tests/support/render_readers.h"
 
 // Every export layout of `m` reads back as `m`.
 inline void CheckExportsReadBack(const render::CellMatrix& m) {
     using namespace render;
+    using testsupport::FromCHeader, testsupport::FromPbm, testsupport::FromXbm;
     FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);
     FUZZ_CHECK(FromKs0108(Export(ExportFormat::Ks0108, m), m.cols, m.rows) == m);
     FUZZ_CHECK(FromRows(Export(ExportFormat::Rows, m), m.cols, m.rows) == m);

@@ -12,6 +12,7 @@
 namespace {
 
 using namespace render;
+using testsupport::FromCHeader, testsupport::FromPbm, testsupport::FromXbm;
 
 CellMatrix FromBits(const std::uint8_t* data, std::size_t size) {
     CellMatrix m(data[0] % 140, data[1] % 70);

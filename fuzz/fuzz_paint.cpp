@@ -4,45 +4,28 @@
 // exactly over the squares of lit cells (in the band's colour within the
 // band of a two-colour look), only grid and background elsewhere, be the
 // unscaled picture enlarged, and come back unchanged from its PNG.
-#include <png.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
+#include "lcd_wnd/panel_limits.h"
 #include "render/looks.h"
 #include "render/panel_picture.h"
 #include "render/writers.h"
+#include "tests/support/png_pixels.h"
 
 namespace {
 
 using namespace render;
 
 constexpr std::size_t kHeader = 5;
-constexpr std::int32_t kMaxPitchForFuzz = 10;  // every pitch the dialog allows
 
 Look ChooseLook(std::uint8_t byte, const LcdWnd& lcd) {
     const auto modules = ModuleLooks();
     const std::size_t i = byte % (modules.size() + 1);
     return i == modules.size() ? WindowLook(lcd) : modules[i];
-}
-
-plat::PixelBuffer DecodePng(const std::string& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    FUZZ_CHECK(png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) != 0);
-    image.format = PNG_FORMAT_RGB;
-    std::vector<png_byte> rgb(PNG_IMAGE_SIZE(image));
-    FUZZ_CHECK(png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0);
-    plat::PixelBuffer pixels(static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height));
-    for (std::int32_t y = 0; y < pixels.Height(); ++y)
-        for (std::int32_t x = 0; x < pixels.Width(); ++x) {
-            const png_byte* p = &rgb[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 3];
-            pixels.At(x, y) = plat::Rgb(p[0], p[1], p[2]);
-        }
-    return pixels;
 }
 
 void CheckPicture(const LcdWnd& lcd, const Look& look, const plat::PixelBuffer& pixels) {
@@ -65,7 +48,8 @@ void CheckPicture(const LcdWnd& lcd, const Look& look, const plat::PixelBuffer& 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     if (size < kHeader) return 0;
     // At most 321 by 241 pixels, twice that scaled: well within a second.
-    const std::int32_t cols = data[0] % 33, rows = data[1] % 25, pitch = 1 + data[2] % kMaxPitchForFuzz;
+    const std::int32_t cols = data[0] % 33, rows = data[1] % 25;
+    const std::int32_t pitch = kMinPitch + data[2] % (kMaxPitch - kMinPitch + 1);  // every pitch the dialog allows
     const int scale = 1 + data[4] % 2;
     LcdWnd lcd;
     lcd.SetMatrix(rows, cols, pitch);
@@ -88,7 +72,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string png, error;
     FUZZ_CHECK(EncodePng(scaled, png, error));
-    const plat::PixelBuffer back = DecodePng(png);
+    const plat::PixelBuffer back = testsupport::DecodePng(png);
     FUZZ_CHECK(back.Width() == scaled.Width() && back.Height() == scaled.Height());
     for (std::int32_t y = 0; y < back.Height(); ++y)
         for (std::int32_t x = 0; x < back.Width(); ++x) FUZZ_CHECK(back.At(x, y) == scaled.At(x, y));

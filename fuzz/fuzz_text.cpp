@@ -14,10 +14,12 @@
 #include "fuzz/fuzz_check.h"
 #include "lcd_wnd/lcd_wnd.h"
 #include "render/unicode_text.h"
+#include "tests/support/render_readers.h"
 
 namespace {
 
 using namespace render;
+using testsupport::ExplainCp949, testsupport::ExplainUnicode;
 
 constexpr std::int32_t kCols = 64;
 constexpr std::int32_t kRows = 48;

@@ -311,18 +311,6 @@ Wide Decision(std::int64_t r, std::int64_t x, std::int64_t y) {
     return 2 * xx * xx + Wide{y} * y + Wide{y - 1} * (y - 1) - 2 * Wide{r} * r;
 }
 
-void PlotEight(std::int64_t cx, std::int64_t cy, std::int64_t x, std::int64_t y,
-               const std::function<void(std::int64_t, std::int64_t)>& plot) {
-    plot(cx + x, cy + y);
-    plot(cx + x, cy - y);
-    plot(cx - x, cy - y);
-    plot(cx - x, cy + y);
-    plot(cx + y, cy + x);
-    plot(cx + y, cy - x);
-    plot(cx - y, cy - x);
-    plot(cx - y, cy + x);
-}
-
 struct CirclePass {
     std::int64_t x, y, d;
     // One pass of the loop; false once the walk has ended.

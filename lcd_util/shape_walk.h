@@ -169,6 +169,20 @@ inline bool CircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, std::
     return cx - ar >= 0 && cy - ar >= 0 && cx + ar < cols && cy + ar < rows;
 }
 
+// The eight points that pair (x, y) of a circle walk stands for about the
+// centre (cx, cy), in the order the walk plots them.
+template <typename Int, typename Plot>
+inline void PlotEight(Int cx, Int cy, Int x, Int y, Plot&& plot) {
+    plot(cx + x, cy + y);
+    plot(cx + x, cy - y);
+    plot(cx - x, cy - y);
+    plot(cx - x, cy + y);
+    plot(cx + y, cy + x);
+    plot(cx + y, cy - x);
+    plot(cx - y, cy - x);
+    plot(cx - y, cy + x);
+}
+
 // The walk of a circle for which CircleInside holds: no point needs a
 // bounds test, and every coordinate fits 32 bits. Inline, since it runs
 // eight times a pair.
@@ -178,14 +192,7 @@ inline void WalkCircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, P
     std::int32_t y = r;
     std::int64_t d = 3 - 2 * std::int64_t{r};
     for (;;) {
-        plot(cx + x, cy + y);
-        plot(cx + x, cy - y);
-        plot(cx - x, cy - y);
-        plot(cx - x, cy + y);
-        plot(cx + y, cy + x);
-        plot(cx + y, cy - x);
-        plot(cx - y, cy - x);
-        plot(cx - y, cy + x);
+        PlotEight(cx, cy, x, y, plot);
         if (x >= y) return;
         if (d < 0) {
             d += 4 * std::int64_t{x} + 6;

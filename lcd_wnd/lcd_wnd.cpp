@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <vector>
 
 #include "lcd_wnd/offscreen_dc.h"
 #include "lcd_wnd/panel_rows.h"
@@ -192,36 +193,39 @@ bool LcdWnd::OnEraseBkgnd(plat::DrawContext*) { return true; }
 void LcdWnd::OnPaint() {
     plat::PaintContext dc(this);
     const plat::Rect client = GetClientRect();
-    OffscreenDC surface(&dc, client);
-    surface.IntersectClipRect(dc.GetClipBox());
+    // The window's pixels are shown only once the paint ends, so they are
+    // off-screen already; the row painter, which sets every pixel it may
+    // change, writes them directly. Otherwise an off-screen surface over
+    // what the paint can change takes the picture.
+    if (PaintPanelByRows(&dc, client)) return;
+    const plat::Rect box = dc.GetClipBox();
+    OffscreenDC surface(&dc, plat::Intersect(client, box));
+    surface.IntersectClipRect(box);
     PaintPanel(surface.Surface(), client);
 }
 
-// Row by row when the surface's pixels can be written directly and all it
-// can show lies in the client area; otherwise, and for drawing objects that
-// hold nothing, through the plain painter, which states the rule.
 void LcdWnd::PaintPanel(plat::DrawContext* surface, const plat::Rect& client) {
+    if (!PaintPanelByRows(surface, client)) PaintPanelPlain(surface, client);
+}
+
+bool LcdWnd::PaintPanelByRows(plat::DrawContext* surface, const plat::Rect& client) {
     plat::PixelBuffer* pixels = surface->Pixels();
     const bool rowsApply = pixels != nullptr && m_cells != nullptr && m_gridPen.HasObject() &&
                            m_dotBrush.HasObject() && m_backBrush.HasObject() &&
                            client.Contains(surface->GetClipBox());
-    if (!rowsApply) {
-        PaintPanelPlain(surface, client);
-        return;
-    }
-    const PanelRows panel{m_cells, m_rows, m_cols, m_dotSize, BackColor(), GridColor(), DotColor()};
+    if (!rowsApply) return false;
     const plat::Point origin = surface->GetWindowOrigin();
     const plat::Rect bounds = pixels->Bounds();
-    for (const plat::Rect& part : surface->DrawableParts(client)) {
+    const std::vector<plat::Rect> parts = surface->DrawableParts(client);
+    for (const plat::Rect& part : parts) {
         // Parts come from the pixels' bounds; a saturated origin would not map back.
         const plat::Rect device{part.left - origin.x, part.top - origin.y, part.right - origin.x,
                                 part.bottom - origin.y};
-        if (std::int64_t{part.left} - origin.x != device.left || !bounds.Contains(device)) {
-            PaintPanelPlain(surface, client);
-            return;
-        }
-        PaintPanelRows(panel, *pixels, origin, part);
+        if (std::int64_t{part.left} - origin.x != device.left || !bounds.Contains(device)) return false;
     }
+    const PanelRows panel{m_cells, m_rows, m_cols, m_dotSize, BackColor(), GridColor(), DotColor()};
+    for (const plat::Rect& part : parts) PaintPanelRows(panel, *pixels, origin, part);
+    return true;
 }
 
 void LcdWnd::PaintPanelPlain(plat::DrawContext* surface, const plat::Rect& client) {

@@ -112,6 +112,9 @@ public:
     PLAT_DECLARE_MESSAGE_TABLE()
 
 private:
+    // PaintPanel through the row painter (lcd_wnd/panel_rows.h), when it
+    // applies to `surface`; false, with nothing drawn, when it does not.
+    bool PaintPanelByRows(plat::DrawContext* surface, const plat::Rect& client);
     // Compared unsigned, one test an axis: a negative coordinate wraps
     // above every count (counts are never negative).
     bool Inside(std::int32_t x, std::int32_t y) const {

@@ -24,11 +24,14 @@ void PitchOneCells(const Cell* cells, std::int32_t count, Colour* out, Colour do
     for (; i + 16 <= count; i += 16) {
         const __m128i lit = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)), one);
         const __m128i lo = _mm_unpacklo_epi8(lit, lit), hi = _mm_unpackhi_epi8(lit, lit);
-        const __m128i masks[4] = {_mm_unpacklo_epi16(lo, lo), _mm_unpackhi_epi16(lo, lo), _mm_unpacklo_epi16(hi, hi),
-                                  _mm_unpackhi_epi16(hi, hi)};
-        for (int k = 0; k < 4; ++k)
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + 4 * k),
-                             _mm_xor_si128(darkV, _mm_and_si128(flip, masks[k])));
+        // Written out, not looped over an array: the masks stay in registers.
+        const auto put = [&](std::int32_t at, __m128i mask) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i + at), _mm_xor_si128(darkV, _mm_and_si128(flip, mask)));
+        };
+        put(0, _mm_unpacklo_epi16(lo, lo));
+        put(4, _mm_unpackhi_epi16(lo, lo));
+        put(8, _mm_unpacklo_epi16(hi, hi));
+        put(12, _mm_unpackhi_epi16(hi, hi));
     }
 #endif
     for (; i < count; ++i) out[i] = cells[i] == 1 ? dot : dark;
@@ -45,15 +48,18 @@ void PitchTwoCells(const Cell* cells, std::int32_t count, Colour* out, Colour do
     for (; i + 16 <= count; i += 16) {
         const __m128i lit = _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(cells + i)), one);
         const __m128i lo = _mm_unpacklo_epi8(lit, lit), hi = _mm_unpackhi_epi8(lit, lit);
-        const __m128i quads[4] = {_mm_unpacklo_epi16(lo, lo), _mm_unpackhi_epi16(lo, lo), _mm_unpacklo_epi16(hi, hi),
-                                  _mm_unpackhi_epi16(hi, hi)};
         Colour* to = out + 2 * i;
-        for (int k = 0; k < 4; ++k) {
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8 * k),
-                             _mm_xor_si128(darkV, _mm_and_si128(flip, _mm_unpacklo_epi32(quads[k], quads[k]))));
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8 * k + 4),
-                             _mm_xor_si128(darkV, _mm_and_si128(flip, _mm_unpackhi_epi32(quads[k], quads[k]))));
-        }
+        // Four cells' masks to eight pixels; written out, as above.
+        const auto put = [&](std::int32_t at, __m128i quad) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at),
+                             _mm_xor_si128(darkV, _mm_and_si128(flip, _mm_unpacklo_epi32(quad, quad))));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at + 4),
+                             _mm_xor_si128(darkV, _mm_and_si128(flip, _mm_unpackhi_epi32(quad, quad))));
+        };
+        put(0, _mm_unpacklo_epi16(lo, lo));
+        put(8, _mm_unpackhi_epi16(lo, lo));
+        put(16, _mm_unpacklo_epi16(hi, hi));
+        put(24, _mm_unpackhi_epi16(hi, hi));
     }
 #endif
     for (; i < count; ++i) {
@@ -66,11 +72,12 @@ void PitchTwoCells(const Cell* cells, std::int32_t count, Colour* out, Colour do
 void WideCells(const Cell* cells, std::int32_t count, std::int32_t pitch, Colour* out, Colour dot, Colour darkFirst,
                Colour darkRest) {
     for (std::int32_t i = 0; i < count; ++i, out += pitch) {
+        const auto n = static_cast<std::size_t>(pitch);
         if (cells[i] == 1) {
-            std::fill(out, out + pitch, dot);
+            plat::FillRun(out, n, dot);
         } else {
             out[0] = darkFirst;
-            std::fill(out + 1, out + pitch, darkRest);
+            plat::FillRun(out + 1, n - 1, darkRest);
         }
     }
 }
@@ -130,7 +137,7 @@ public:
 private:
     // Logical columns [from, to) of a row that starts at column m_left.
     void Fill(Colour* row, std::int64_t from, std::int64_t to, Colour colour) const {
-        if (from < to) std::fill(row + (from - m_left), row + (to - m_left), colour);
+        if (from < to) plat::FillRun(row + (from - m_left), static_cast<std::size_t>(to - from), colour);
     }
 
     const PanelRows& m_panel;

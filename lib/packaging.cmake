@@ -7,10 +7,11 @@ set(CPACK_PACKAGE_VERSION ${LCDSIM_LIB_VERSION})
 set(CPACK_PACKAGE_VENDOR "LCD Simulator")
 set(CPACK_PACKAGE_CONTACT "LCD Simulator maintainers <lcdsim@localhost>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "monochrome dot-matrix LCD simulator, renderer and C library")
-set(CPACK_PACKAGE_DESCRIPTION
-    "LCD Simulator shows a monochrome graphic dot-matrix LCD panel with Korean text.\n"
-    "lcdsim-render draws it from scripts and exports it for display controllers;\n"
-    "liblcdsim lets C and C++ programs draw on it, show it in a window and save it.")
+# One string: set() with several would make a list, and the control file
+# would show its semicolons. No semicolon inside either, for the same reason.
+set(CPACK_PACKAGE_DESCRIPTION "LCD Simulator shows a monochrome graphic dot-matrix LCD panel with Korean \
+text. lcdsim-render draws it from scripts and exports it for display controllers. liblcdsim lets C \
+and C++ programs draw on it, show it in a window and save it.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION devel)

@@ -8,19 +8,21 @@
 
 namespace plat {
 
-namespace {
-
-// A new buffer's pixels, all `colour`: four at a store where SSE2 is there.
-void FillPixels(Colour* pixels, std::size_t count, Colour colour) {
+void FillRun(Colour* pixels, std::size_t count, Colour colour) {
     std::size_t i = 0;
 #if defined(__SSE2__)
     const __m128i four = _mm_set1_epi32(static_cast<int>(colour));
-    for (; i + 4 <= count; i += 4) _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + i), four);
+    const auto store = [&](std::size_t at) { _mm_storeu_si128(reinterpret_cast<__m128i*>(pixels + at), four); };
+    for (; i + 16 <= count; i += 16) {
+        store(i);
+        store(i + 4);
+        store(i + 8);
+        store(i + 12);
+    }
+    for (; i + 4 <= count; i += 4) store(i);
 #endif
     for (; i < count; ++i) pixels[i] = colour;
 }
-
-}  // namespace
 
 PixelBuffer::PixelBuffer(std::int32_t width, std::int32_t height, Colour fill) {
     Resize(width, height, fill);
@@ -31,7 +33,7 @@ void PixelBuffer::Resize(std::int32_t width, std::int32_t height, Colour fill) {
     height = std::max(height, 0);
     const std::size_t count = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
     decltype(m_pixels) pixels(count);  // uninitialised
-    FillPixels(pixels.data(), count, fill);
+    FillRun(pixels.data(), count, fill);
     const std::int32_t keepW = std::min(width, m_width);
     const std::int32_t keepH = std::min(height, m_height);
     for (std::int32_t y = 0; y < keepH; ++y)
@@ -64,7 +66,7 @@ void ForEachClippedPart(const Rect& area, const Rect& bounds, const ClipArea& cl
 void FillClipped(PixelBuffer& buffer, const Rect& area, Colour colour, const ClipArea& clip) {
     ForEachClippedPart(area, buffer.Bounds(), clip, [&](const Rect& r) {
         for (std::int32_t y = r.top; y < r.bottom; ++y)
-            std::fill(buffer.Row(y) + r.left, buffer.Row(y) + r.right, colour);
+            FillRun(buffer.Row(y) + r.left, static_cast<std::size_t>(r.Width()), colour);
     });
 }
 

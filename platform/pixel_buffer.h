@@ -67,6 +67,10 @@ struct ClipArea {
     std::vector<Rect> rects;
 };
 
+// Sets `count` pixels from `pixels` on to `colour`: sixteen at a time in
+// four stores where SSE2 is there. Fills of every kind end here.
+void FillRun(Colour* pixels, std::size_t count, Colour colour);
+
 // Fills `area` (device pixels, half-open) with `colour`, clipped to the
 // buffer and to `clip`. Every drawing primitive ends here.
 void FillClipped(PixelBuffer& buffer, const Rect& area, Colour colour, const ClipArea& clip);

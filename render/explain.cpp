@@ -184,18 +184,6 @@ void WalkUnicode(std::string_view utf8, const std::function<void(const CharRepor
     }
 }
 
-std::vector<CharReport> ExplainCp949(std::string_view cp949) {
-    std::vector<CharReport> reports;
-    WalkCp949(cp949, [&](const CharReport& r) { reports.push_back(r); });
-    return reports;
-}
-
-std::vector<CharReport> ExplainUnicode(std::string_view utf8) {
-    std::vector<CharReport> reports;
-    WalkUnicode(utf8, [&](const CharReport& r) { reports.push_back(r); });
-    return reports;
-}
-
 std::string FormatReport(const CharReport& r) {
     std::string out = Shown(r);
     if (r.codePoint) out += "U+" + Hex(*r.codePoint, 4) + "  ";

@@ -47,12 +47,10 @@ struct CharReport {
 };
 
 // A CP949 text as DrawString walks it, up to its first zero byte: each
-// character's report handed to `visit` as it is found, or all collected.
+// character's report handed to `visit` as it is found.
 void WalkCp949(std::string_view cp949, const std::function<void(const CharReport&)>& visit);
-std::vector<CharReport> ExplainCp949(std::string_view cp949);
 // A UTF-8 text as the --unicode path walks it, up to its first zero byte.
 void WalkUnicode(std::string_view utf8, const std::function<void(const CharReport&)>& visit);
-std::vector<CharReport> ExplainUnicode(std::string_view utf8);
 
 // One line per character, without its line break:
 //   "가"  U+AC00  bytes B0 A1  KS B0A1  Johab 8861  initial ㄱ 1 set 0 ...

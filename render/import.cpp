@@ -416,21 +416,4 @@ std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, st
     return Unpack(bytes, cols, rows, Layout::RowsMsbFirst);
 }
 
-std::optional<CellMatrix> FromXbm(std::string_view text) {
-    const auto parts = ParseXbm(text);
-    return parts ? UnpackParts(*parts, true) : std::nullopt;
-}
-
-std::optional<CellMatrix> FromPbm(std::string_view bytes) {
-    const auto parts = ParsePbm(bytes);
-    return parts ? UnpackParts(*parts, false) : std::nullopt;
-}
-
-std::optional<CellMatrix> FromCHeader(std::string_view text) {
-    const auto parts = ParseCHeader(text);
-    return parts ? UnpackParts(*parts, true) : std::nullopt;
-}
-
-std::optional<CellMatrix> FromPng(std::string_view bytes) { return DecodePngFrame(bytes).cells; }
-
 }  // namespace render

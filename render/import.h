@@ -79,13 +79,10 @@ FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optio
 // cells. The frame must have passed CheckFrameSize.
 void ApplyFrame(const CellMatrix& frame, LcdWnd& lcd);
 
-// The readers one at a time; nullopt for bytes of any other shape or length.
+// The raw layouts' readers one at a time, for a size the caller knows;
+// nullopt for bytes of any other length.
 std::optional<CellMatrix> FromPages(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 std::optional<CellMatrix> FromKs0108(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, std::int32_t rows);
-std::optional<CellMatrix> FromXbm(std::string_view text);
-std::optional<CellMatrix> FromPbm(std::string_view bytes);
-std::optional<CellMatrix> FromCHeader(std::string_view text);
-std::optional<CellMatrix> FromPng(std::string_view bytes);
 
 }  // namespace render

@@ -13,13 +13,6 @@ constexpr std::size_t kPrintableLimit = 40;
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 bool EndsWord(char c) { return IsBlank(c) || c == '#' || c == '"'; }
 
-int HexValue(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
-
 std::string Column(std::size_t offset) { return " at column " + std::to_string(offset + 1); }
 
 // Reads the string whose opening quote is at `pos`; on success `pos` is
@@ -80,8 +73,8 @@ private:
             return std::nullopt;
         }
         if (next == 'x') {
-            const int high = at + 2 < m_line.size() ? HexValue(m_line[at + 2]) : -1;
-            const int low = at + 3 < m_line.size() ? HexValue(m_line[at + 3]) : -1;
+            const int high = at + 2 < m_line.size() ? HexDigitValue(m_line[at + 2]) : -1;
+            const int low = at + 3 < m_line.size() ? HexDigitValue(m_line[at + 3]) : -1;
             if (high < 0 || low < 0) return "expected two hex digits after \\x" + Column(at);
             bytes += static_cast<char>(high * 16 + low);
             m_pos += 4;

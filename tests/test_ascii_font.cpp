@@ -12,6 +12,7 @@
 #include "tools/fontgen/font_source.h"
 #include "lcd_util/fonts.h"
 #include "tests/support/files.h"
+#include "tests/support/glyph_rows.h"
 
 namespace {
 
@@ -22,7 +23,7 @@ std::span<const std::uint8_t> GlyphBytes(int code) {
 }
 
 std::vector<std::string> GlyphRows(int code) {
-    return fontsrc::UnpackGlyph(GlyphBytes(code), kAsciiGlyphWidth);
+    return testsupport::UnpackGlyph(GlyphBytes(code), kAsciiGlyphWidth);
 }
 
 bool RowLit(const std::vector<std::string>& rows, int row) {

@@ -1,11 +1,13 @@
 // UTF-8 <-> CP949 through glibc's iconv: round trips, the characters CP949
-// lacks, and malformed input in both directions.
+// lacks, and malformed input in both directions; the iconv converter's
+// all-or-nothing contract.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
 #include "lcd_util/cp949.h"
+#include "lcd_util/iconv_converter.h"
 #include "lcd_util/unicode_hangul.h"
 
 namespace {
@@ -144,6 +146,30 @@ TEST(Cp949, InvalidCp949BecomesReplacementCharacters) {
         {"blank after a lead survives", kReplacement + " 가", "\xB0 \xB0\xA1"},
     };
     for (const RoundTrip& c : cases) EXPECT_EQ(Cp949ToUtf8(c.cp949), c.utf8) << c.name;
+}
+
+// A failed conversion leaves the output as it was and the descriptor ready
+// for the next one; output longer than the converter's buffer arrives whole.
+TEST(IconvConverter, ConvertsAllOrNothing) {
+    IconvConverter toCp949("CP949", "UTF-8");
+    ASSERT_TRUE(toCp949.Usable());
+    std::string out = "kept";
+    EXPECT_FALSE(toCp949.ConvertAll("\xEA\xB0\x80" "\xF0\x9F\x98\x80", out)) << "U+1F600 has no CP949 code";
+    EXPECT_FALSE(toCp949.ConvertAll("\xEA\xB0", out)) << "a truncated sequence";
+    EXPECT_EQ(out, "kept");
+    EXPECT_TRUE(toCp949.ConvertAll("\xEA\xB0\x80", out));
+    EXPECT_EQ(out, "kept\xB0\xA1");
+
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "\xEA\xB0\x80";
+    const auto converted = toCp949.Convert(many);
+    ASSERT_TRUE(converted.has_value());
+    EXPECT_EQ(converted->size(), 10000u);
+    EXPECT_EQ(converted->substr(9998), "\xB0\xA1");
+
+    IconvConverter missing("NO-SUCH-ENCODING", "UTF-8");
+    EXPECT_FALSE(missing.Usable());
+    EXPECT_FALSE(missing.Convert("a").has_value());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include "tools/fontgen/font_source.h"
 #include "lcd_util/fonts.h"
+#include "tests/support/glyph_rows.h"
 
 namespace {
 
@@ -157,7 +158,7 @@ void CheckSingleCells(int width) {
                 EXPECT_EQ(bytes[static_cast<std::size_t>(i)], owner ? 1u << (row % kBandRows) : 0u)
                     << "width " << width << " cell " << row << "," << col << " byte " << i;
             }
-            EXPECT_EQ(fontsrc::UnpackGlyph(bytes, width), rows);
+            EXPECT_EQ(testsupport::UnpackGlyph(bytes, width), rows);
         }
     }
 }

@@ -41,6 +41,9 @@ struct LibPanel {
 };
 
 // The same scattered cells for both: a stride that visits the whole matrix.
+// The panel's dot operations are inline; the barrier between the two keeps
+// the compiler from folding a set and a clear of one cell into one store,
+// so both sides time two whole operations.
 std::int32_t XAt(std::int64_t i) { return static_cast<std::int32_t>(i * 7919LL % kCols); }
 std::int32_t YAt(std::int64_t i) { return static_cast<std::int32_t>(i * 104729LL % kRows); }
 
@@ -59,6 +62,7 @@ void BM_Panel_SetClearDot(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
         panel.lcd.SetDot(XAt(i), YAt(i));
+        benchmark::ClobberMemory();
         panel.lcd.ClearDot(XAt(i), YAt(i));
         ++i;
     }
@@ -71,6 +75,7 @@ void BM_Lib_SetClearDot(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
         lcdsim_set_dot(panel.p, XAt(i), YAt(i));
+        benchmark::ClobberMemory();
         lcdsim_clear_dot(panel.p, XAt(i), YAt(i));
         ++i;
     }

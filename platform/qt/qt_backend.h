@@ -8,7 +8,6 @@
 
 #include "platform/module.h"
 
-class QImage;
 class QWidget;
 
 namespace plat {
@@ -45,9 +44,5 @@ int EntryRoutine(const ModuleResources& module, int argc, char** argv);
 
 // The widget behind a window, or null when it has none from this backend.
 QWidget* WidgetOf(const Window& window);
-
-// The client area of `window` as its widget paints it on the screen; a null
-// image when it has no widget from this backend.
-QImage GrabClient(const Window& window);
 
 }  // namespace plat::qt

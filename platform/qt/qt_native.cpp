@@ -1,6 +1,4 @@
 #include <QCoreApplication>
-#include <QImage>
-#include <QPixmap>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
@@ -48,15 +46,6 @@ Point ChildClientOrigin(const QWidget* widget, int border) {
 QWidget* WidgetOf(const Window& window) {
     const auto* native = dynamic_cast<const QtNative*>(window.Native());
     return native != nullptr ? native->Widget() : nullptr;
-}
-
-QImage GrabClient(const Window& window) {
-    QWidget* widget = WidgetOf(window);
-    if (widget == nullptr) return QImage();
-    const Point origin = window.Native()->ClientOrigin();
-    const Size size = window.Native()->ClientSize();
-    const QPoint offset = widget->mapFromGlobal(QPoint(origin.x, origin.y));
-    return widget->grab(QRect(offset, QSize(size.cx, size.cy))).toImage();
 }
 
 std::unique_ptr<NativeWindow> WindowBackendImpl::CreateChild(Window& window, Window& parent,

@@ -32,15 +32,21 @@ QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 void ToRgb32(const Colour* from, QRgb* to, int count) {
     int i = 0;
 #if defined(__SSE2__)
-    const __m128i low = _mm_set1_epi32(0xFF), green = _mm_set1_epi32(0xFF00);
-    const __m128i opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
-    for (; i + 4 <= count; i += 4) {
-        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + i));
-        const __m128i red = _mm_slli_epi32(_mm_and_si128(c, low), 16);
-        const __m128i blue = _mm_and_si128(_mm_srli_epi32(c, 16), low);
-        const __m128i rgb = _mm_or_si128(_mm_or_si128(red, blue), _mm_or_si128(_mm_and_si128(c, green), opaque));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + i), rgb);
+    // Red and blue are the low bytes of a word's two halves: the halves
+    // swap places; green stays, and the top byte becomes opaque.
+    const __m128i redBlue = _mm_set1_epi32(0x00FF00FF);
+    const __m128i green = _mm_set1_epi32(0xFF00), opaque = _mm_set1_epi32(static_cast<int>(0xFF000000u));
+    const auto convert = [&](int at) {
+        const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from + at));
+        const __m128i swapped = _mm_shufflehi_epi16(_mm_shufflelo_epi16(_mm_and_si128(c, redBlue), 0xB1), 0xB1);
+        const __m128i rgb = _mm_or_si128(swapped, _mm_or_si128(_mm_and_si128(c, green), opaque));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(to + at), rgb);
+    };
+    for (; i + 8 <= count; i += 8) {
+        convert(i);
+        convert(i + 4);
     }
+    for (; i + 4 <= count; i += 4) convert(i);
 #endif
     for (; i < count; ++i) to[i] = qRgb(RedOf(from[i]), GreenOf(from[i]), BlueOf(from[i]));
 }

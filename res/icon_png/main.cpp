@@ -7,24 +7,18 @@
 #include <string>
 #include <vector>
 
+#include "lcd_util/hex.h"
 #include "res/resource.h"
 #include "res/resources.h"
 
 namespace {
-
-int PaletteIndex(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
-}
 
 std::vector<png_byte> ToRgba(const plat::IconImage& image) {
     std::vector<png_byte> rgba;
     rgba.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
     for (int y = 0; y < image.height; ++y)
         for (int x = 0; x < image.width; ++x) {
-            const int index = PaletteIndex(image.rows[y][x]);
+            const int index = HexDigitValue(image.rows[y][x]);
             const plat::Colour c = index >= 0 ? image.palette[static_cast<std::size_t>(index)] : 0;
             rgba.insert(rgba.end(), {plat::RedOf(c), plat::GreenOf(c), plat::BlueOf(c),
                                      static_cast<png_byte>(index >= 0 ? 0xFF : 0)});

@@ -80,6 +80,17 @@ inline QWidget* WidgetOf(const plat::Window* window) {
     return window != nullptr ? plat::qt::WidgetOf(*window) : nullptr;
 }
 
+// The client area of `window` as its widget paints it on the screen; a null
+// image when it has no widget from the Qt backend.
+inline QImage GrabClient(const plat::Window& window) {
+    QWidget* widget = plat::qt::WidgetOf(window);
+    if (widget == nullptr) return QImage();
+    const plat::Point origin = window.Native()->ClientOrigin();
+    const plat::Size size = window.Native()->ClientSize();
+    const QPoint offset = widget->mapFromGlobal(QPoint(origin.x, origin.y));
+    return widget->grab(QRect(offset, QSize(size.cx, size.cy))).toImage();
+}
+
 // The widget of the dialog's control `id`, as the given widget class.
 template <class W>
 W* ControlWidget(const plat::Dialog& dialog, int id) {

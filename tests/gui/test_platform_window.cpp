@@ -154,7 +154,7 @@ protected:
 
     // Every pixel the screen shows of the panel is our raster's pixel.
     void ExpectScreenShowsRaster() {
-        const QImage shown = plat::qt::GrabClient(panel).convertToFormat(QImage::Format_RGB32);
+        const QImage shown = guitest::GrabClient(panel).convertToFormat(QImage::Format_RGB32);
         const plat::PixelBuffer& raster = panel.Screen();
         ASSERT_EQ(shown.width(), raster.Width());
         ASSERT_EQ(shown.height(), raster.Height());

@@ -28,7 +28,7 @@ class SimulatorPanelOnScreen : public SimulatorDialogTest {
 protected:
     // The panel's client area as its widget shows it.
     QImage GrabClient() const {
-        return plat::qt::GrabClient(Panel()).convertToFormat(QImage::Format_RGB32);
+        return guitest::GrabClient(Panel()).convertToFormat(QImage::Format_RGB32);
     }
 
     // Compares every pixel; reports the first few that differ.

@@ -13,41 +13,26 @@
 #include <QUrl>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <set>
-#include <sstream>
 #include <utility>
 
 #include "platform/shell.h"
 #include "tests/gui/simulator_fixture.h"
+#include "tests/support/files.h"
 
 namespace simtest {
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 // As editors save: a new file renamed over the old name.
 void SaveLikeAnEditor(const fs::path& path, const std::string& bytes) {
     const fs::path temp = path.string() + ".swp";
     WriteFile(temp, bytes);
     fs::rename(temp, path);
-}
-
-std::string Quoted(const std::string& arg) {
-    std::string out = "'";
-    for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
 }
 
 // Answers file dialogs with the paths queued, in order, and keeps what it
@@ -90,13 +75,8 @@ class PanelTools : public SimulatorDialogTest {
 protected:
     void SetUp() override {
         SimulatorDialogTest::SetUp();
-        std::string pattern = (fs::temp_directory_path() / "lcdsim-panel-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override {
-        SimulatorDialogTest::TearDown();
-        fs::remove_all(dir);
+        dir = scratch.Path();
+        ASSERT_FALSE(dir.empty());
     }
 
     void ApplyMatrix(int width, int height, int pitch) {
@@ -191,13 +171,7 @@ protected:
     }
 
     // What lcdsim-render makes of `script`: its --cells output.
-    std::string RenderCells(const fs::path& script) {
-        const fs::path out = dir / "render.cells";
-        const std::string command = Quoted(LCDSIM_RENDER) + " --cells " + Quoted(out.string()) + " " +
-                                    Quoted(script.string());
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
-        return ReadFile(out);
-    }
+    std::string RenderCells(const fs::path& script) { return RenderFile("--cells", script, dir / "render.cells"); }
     // The same of the panel.
     std::string PanelCells() const {
         std::string text;
@@ -208,8 +182,9 @@ protected:
         return text;
     }
     std::string RenderFile(const std::string& options, const fs::path& script, const fs::path& out) {
-        const std::string command = Quoted(LCDSIM_RENDER) + " " + options + " " + Quoted(out.string()) + " " +
-                                    Quoted(script.string());
+        const std::string command = testsupport::ShellQuoted(LCDSIM_RENDER) + " " + options + " " +
+                                    testsupport::ShellQuoted(out.string()) + " " +
+                                    testsupport::ShellQuoted(script.string());
         EXPECT_EQ(std::system(command.c_str()), 0) << command;
         return ReadFile(out);
     }
@@ -222,6 +197,7 @@ protected:
         return lit;
     }
 
+    testsupport::ScratchDir scratch{"lcdsim-panel"};
     fs::path dir;
     FileDialogRecorder dialogs;
     QStringList shownMenu;

@@ -1,9 +1,9 @@
 #!/bin/sh
-# The library as its users get it: a fresh install into a scratch prefix,
-# then every example built against it through find_package (shared and
-# static) and through pkg-config, run under LCDSIM_DUMP, and its dumped
-# frame compared byte for byte with lcdsim-render's picture of the
-# example's script.
+# The library as its users get it: a fresh, stripped install (as the
+# package has it) into a scratch prefix, then every example built against
+# it through find_package (shared and static) and through pkg-config, run
+# under LCDSIM_DUMP, and its dumped frame compared byte for byte with
+# lcdsim-render's picture of the example's script.
 #
 # usage: examples_test.sh BUILD_DIR SOURCE_DIR LCDSIM_RENDER WORK_DIR
 set -eu
@@ -15,7 +15,7 @@ log=$work/log
 
 fail() { echo "examples_test: $*" >&2; [ -f "$log" ] && tail -40 "$log" >&2; exit 1; }
 
-cmake --install "$build" --prefix "$prefix" >"$log" 2>&1 || fail "cmake --install failed"
+cmake --install "$build" --prefix "$prefix" --strip >"$log" 2>&1 || fail "cmake --install failed"
 pc=$(find "$prefix" -name lcdsim.pc | head -1)
 [ -n "$pc" ] || fail "no lcdsim.pc installed"
 pcdir=$(dirname "$pc")

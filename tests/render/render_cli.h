@@ -2,36 +2,19 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/files.h"
 
 namespace render_cli {
 
 namespace fs = std::filesystem;
 
-inline std::string ReadFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-inline void WriteFile(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
-
-inline std::string Quoted(const std::string& arg) {
-    std::string out = "'";
-    for (const char c : arg) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return out + "'";
-}
+using testsupport::ReadFile;
+using testsupport::WriteFile;
 
 struct Outcome {
     int status = -1;
@@ -43,21 +26,12 @@ struct Outcome {
 // input.
 class RenderCliTest : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "lcdsim-cli-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_dir); }
+    void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
 
     Outcome Render(const std::vector<std::string>& args, const std::string& input = "") {
         WriteFile(m_dir / ".in", input);
-        std::string command = "cd " + Quoted(m_dir.string()) + " && " + Quoted(LCDSIM_RENDER);
-        for (const std::string& a : args) command += " " + Quoted(a);
-        command += " < .in > .out 2> .err";
-        const int raw = std::system(command.c_str());
         Outcome run;
-        run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        run.status = testsupport::RunProgram(LCDSIM_RENDER, args, m_dir, "< .in > .out 2> .err");
         run.out = ReadFile(m_dir / ".out");
         run.err = ReadFile(m_dir / ".err");
         return run;
@@ -65,7 +39,8 @@ protected:
 
     fs::path File(const std::string& name) const { return m_dir / name; }
 
-    fs::path m_dir;
+    testsupport::ScratchDir m_scratch{"lcdsim-cli"};
+    fs::path m_dir = m_scratch.Path();
 };
 
 }  // namespace render_cli

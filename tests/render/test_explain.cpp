@@ -12,6 +12,7 @@
 #include "render/explain_sheet.h"
 #include "lcd_util/fonts.h"
 #include "tests/panel_fixture.h"
+#include "tests/support/render_readers.h"
 #include "render/script.h"
 
 namespace {
@@ -20,13 +21,13 @@ using render::CharKind;
 using render::CharReport;
 
 CharReport OneCp949(const std::string& utf8) {
-    const auto reports = render::ExplainCp949(Utf8ToCp949(utf8));
+    const auto reports = testsupport::ExplainCp949(Utf8ToCp949(utf8));
     EXPECT_EQ(reports.size(), 1u) << utf8;
     return reports.empty() ? CharReport{} : reports[0];
 }
 
 CharReport OneUnicode(const std::string& utf8) {
-    const auto reports = render::ExplainUnicode(utf8);
+    const auto reports = testsupport::ExplainUnicode(utf8);
     EXPECT_EQ(reports.size(), 1u) << utf8;
     return reports.empty() ? CharReport{} : reports[0];
 }
@@ -95,7 +96,7 @@ TEST(Explain, PrintsEveryPartOfTheComposition) {
         {"ASCII", OneCp949("A"), "\"A\"  U+0041  byte 41  ASCII glyph 41"},
         {"control byte", OneCp949("\t"), "\"\\x09\"  U+0009  byte 09  ASCII glyph 09"},
         {"malformed UTF-8", OneUnicode("\xC3"), "byte C3  malformed UTF-8: empty box  glyphs 0|182"},
-        {"lone lead byte", render::ExplainCp949("\xB0").at(0),
+        {"lone lead byte", testsupport::ExplainCp949("\xB0").at(0),
          "byte B0  lead byte with no trail byte: the walk ends, nothing drawn"},
     };
     for (const auto& c : cases) EXPECT_EQ(render::FormatReport(c.report), c.line) << c.name;
@@ -103,15 +104,15 @@ TEST(Explain, PrintsEveryPartOfTheComposition) {
 
 TEST(Explain, WalksAsTheDrawingDoes) {
     // A zero byte ends both walks; a lone lead byte ends the CP949 walk.
-    EXPECT_EQ(render::ExplainCp949(std::string("a\0b", 3)).size(), 1u);
-    EXPECT_EQ(render::ExplainUnicode(std::string("a\0b", 3)).size(), 1u);
-    EXPECT_EQ(render::ExplainCp949("a\xB0").back().kind, CharKind::Incomplete);
+    EXPECT_EQ(testsupport::ExplainCp949(std::string("a\0b", 3)).size(), 1u);
+    EXPECT_EQ(testsupport::ExplainUnicode(std::string("a\0b", 3)).size(), 1u);
+    EXPECT_EQ(testsupport::ExplainCp949("a\xB0").back().kind, CharKind::Incomplete);
     // A lead byte takes any trail byte, as KsToJohab does.
-    const auto pair = render::ExplainCp949("\xB0" "A");
+    const auto pair = testsupport::ExplainCp949("\xB0" "A");
     ASSERT_EQ(pair.size(), 1u);
     EXPECT_EQ(pair[0].kind, CharKind::Box);
     // Each maximal malformed part is one box, as DrawUnicodeString draws it.
-    const auto bad = render::ExplainUnicode("\xED\xA0\x80" "\xEA\xB0");
+    const auto bad = testsupport::ExplainUnicode("\xED\xA0\x80" "\xEA\xB0");
     ASSERT_EQ(bad.size(), 4u);
     for (const CharReport& r : bad) EXPECT_EQ(r.kind, CharKind::Malformed);
 }
@@ -181,7 +182,7 @@ CellSet BankGlyph(int number) {
 TEST(ExplainSheet, ShowsEachDistinctCharacterItsGlyphsAndTheResult) {
     // Blocks at columns 3, 31, 59 and 87 of rows 3, 23, ...
     LcdWnd sheet;
-    render::DrawSheet(sheet, render::ExplainUnicode("각A각똠"));
+    render::DrawSheet(sheet, testsupport::ExplainUnicode("각A각똠"));
     EXPECT_EQ(sheet.Cols(), 106);
     EXPECT_EQ(sheet.Rows(), 2 + 18 + 2 + 18 + 2);
     EXPECT_EQ(sheet.DotSize(), render::kSheetPitch);
@@ -198,14 +199,14 @@ TEST(ExplainSheet, ShowsEachDistinctCharacterItsGlyphsAndTheResult) {
     EXPECT_EQ(sheet.CellAt(3, 2), 0);
     EXPECT_EQ(sheet.CellAt(19, 19), 1);
 
-    const plat::Size size = render::SheetPixelSize(render::ExplainUnicode("각A각똠"));
+    const plat::Size size = render::SheetPixelSize(testsupport::ExplainUnicode("각A각똠"));
     EXPECT_EQ(size, (plat::Size{106 * 6 + 1, 42 * 6 + 1}));
     EXPECT_EQ(render::SheetPixelSize({}), (plat::Size{106 * 6 + 1, 4 * 6 + 1}));
 }
 
 TEST(ExplainSheet, ABoxHasBlankComponentsAndNoFinal) {
     LcdWnd sheet;
-    render::DrawSheet(sheet, render::ExplainCp949(Utf8ToCp949("똠")));
+    render::DrawSheet(sheet, testsupport::ExplainCp949(Utf8ToCp949("똠")));
     for (const int x : {3, 31, 59, 87}) EXPECT_TRUE(Block(sheet, x, 3).empty()) << x;
 }
 

@@ -10,6 +10,7 @@
 
 #include "render/export.h"
 #include "render/import.h"
+#include "tests/support/render_readers.h"
 
 namespace {
 
@@ -134,9 +135,9 @@ TEST(Export, EveryLayoutReadsBackToTheSameCells) {
         EXPECT_EQ(render::FromPages(render::Export(ExportFormat::Pages, m), cols, rows), m) << at;
         EXPECT_EQ(render::FromKs0108(render::Export(ExportFormat::Ks0108, m), cols, rows), m) << at;
         EXPECT_EQ(render::FromRows(render::Export(ExportFormat::Rows, m), cols, rows), m) << at;
-        EXPECT_EQ(render::FromXbm(render::Export(ExportFormat::Xbm, m, "x")), m) << at;
-        EXPECT_EQ(render::FromPbm(render::Export(ExportFormat::Pbm, m)), m) << at;
-        EXPECT_EQ(render::FromCHeader(render::Export(ExportFormat::C, m, "x")), m) << at;
+        EXPECT_EQ(testsupport::FromXbm(render::Export(ExportFormat::Xbm, m, "x")), m) << at;
+        EXPECT_EQ(testsupport::FromPbm(render::Export(ExportFormat::Pbm, m)), m) << at;
+        EXPECT_EQ(testsupport::FromCHeader(render::Export(ExportFormat::C, m, "x")), m) << at;
     }
 }
 
@@ -148,11 +149,11 @@ TEST(Export, ReadersRefuseBytesOfTheWrongShape) {
     EXPECT_TRUE(render::FromPages(pages, 10, 16));   // the same two pages
     EXPECT_FALSE(render::FromKs0108(pages, 10, 10));
     EXPECT_FALSE(render::FromRows(pages, 10, 9));
-    EXPECT_FALSE(render::FromPbm("P4\n10 10\n"));
-    EXPECT_FALSE(render::FromPbm("P5\n1 1\n\x01"));
-    EXPECT_TRUE(render::FromPbm("P4 # comment\n1\t1\n\x80"));
-    EXPECT_FALSE(render::FromXbm("#define a_width 8\n#define a_height 1\nstatic unsigned char a_bits[] = { 0x100 };"));
-    EXPECT_FALSE(render::FromCHeader("static const uint8_t lcd[] = { 0x00 };"));
+    EXPECT_FALSE(testsupport::FromPbm("P4\n10 10\n"));
+    EXPECT_FALSE(testsupport::FromPbm("P5\n1 1\n\x01"));
+    EXPECT_TRUE(testsupport::FromPbm("P4 # comment\n1\t1\n\x80"));
+    EXPECT_FALSE(testsupport::FromXbm("#define a_width 8\n#define a_height 1\nstatic unsigned char a_bits[] = { 0x100 };"));
+    EXPECT_FALSE(testsupport::FromCHeader("static const uint8_t lcd[] = { 0x00 };"));
 }
 
 TEST(Export, PaddingBitsAreWrittenDark) {

@@ -10,8 +10,10 @@
 #include "render/explain_sheet.h"
 #include "render/looks.h"
 #include "tests/panel_fixture.h"
+#include "tests/render/render_cli.h"
 #include "render/writers.h"
 #include "tests/support/files.h"
+#include "tests/support/render_readers.h"
 
 namespace {
 
@@ -19,35 +21,11 @@ namespace fs = std::filesystem;
 
 const fs::path kData = fs::path(LCDSIM_TEST_DATA);
 
-using testsupport::ReadFile;
-using testsupport::WriteFile;
+using render_cli::Outcome;
+using render_cli::ReadFile;
+using render_cli::WriteFile;
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-// Runs the renderer in its own scratch directory, `input` on its standard
-// input.
-class RenderCli : public testing::Test {
-protected:
-    void SetUp() override { ASSERT_FALSE(m_dir.empty()); }
-
-    Outcome Render(const std::vector<std::string>& args, const std::string& input = "") {
-        WriteFile(m_dir / ".in", input);
-        Outcome run;
-        run.status = testsupport::RunProgram(LCDSIM_RENDER, args, m_dir, "< .in > .out 2> .err");
-        run.out = ReadFile(m_dir / ".out");
-        run.err = ReadFile(m_dir / ".err");
-        return run;
-    }
-
-    fs::path File(const std::string& name) const { return m_dir / name; }
-
-    testsupport::ScratchDir m_scratch{"lcdsim-cli"};
-    fs::path m_dir = m_scratch.Path();
-};
+class RenderCli : public render_cli::RenderCliTest {};
 
 TEST_F(RenderCli, GoldenScriptsGiveTheirCellMaps) {
     int checked = 0;
@@ -140,7 +118,7 @@ PngSize SizeOfPng(const std::string& png) {
 TEST_F(RenderCli, ExplainSheetIsAPngOfTheExplainedCharacters) {
     const Outcome run = Render({"--unicode", "--scale", "2", "--explain-png", "sheet.png"}, "explain \"똠A햏똠\"\n");
     ASSERT_EQ(run.status, 0) << run.err;
-    const plat::Size size = render::SheetPixelSize(render::ExplainUnicode("똠햏"));
+    const plat::Size size = render::SheetPixelSize(testsupport::ExplainUnicode("똠햏"));
     const PngSize png = SizeOfPng(ReadFile(File("sheet.png")));
     EXPECT_EQ(png.width, 2u * static_cast<unsigned>(size.cx));
     EXPECT_EQ(png.height, 2u * static_cast<unsigned>(size.cy));

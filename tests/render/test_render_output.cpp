@@ -1,13 +1,13 @@
 // The renderer's writers: cell maps, PBM, and the painted PNG read back
 // with libpng.
 #include <gtest/gtest.h>
-#include <png.h>
 
 #include <cstdio>
 #include <string>
 
 #include "render/panel_picture.h"
 #include "render/writers.h"
+#include "tests/support/png_pixels.h"
 
 namespace {
 
@@ -15,22 +15,7 @@ using plat::Colour;
 
 constexpr Colour kGrid = 0x5C5C5C;
 
-// A PNG read back into 0x00BBGGRR pixels; empty when libpng refuses it.
-plat::PixelBuffer DecodePng(const std::string& bytes) {
-    png_image image{};
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
-    image.format = PNG_FORMAT_RGBA;
-    std::vector<png_byte> rgba(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, rgba.data(), 0, nullptr)) return {};
-    plat::PixelBuffer pixels(static_cast<std::int32_t>(image.width), static_cast<std::int32_t>(image.height));
-    for (std::int32_t y = 0; y < pixels.Height(); ++y)
-        for (std::int32_t x = 0; x < pixels.Width(); ++x) {
-            const png_byte* p = &rgba[(static_cast<std::size_t>(y) * image.width + static_cast<std::size_t>(x)) * 4];
-            pixels.At(x, y) = plat::Rgb(p[0], p[1], p[2]);
-        }
-    return pixels;
-}
+using testsupport::DecodePng;
 
 TEST(RenderOutput, CellMapsHaveOneLinePerRow) {
     const struct {

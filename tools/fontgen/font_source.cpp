@@ -217,16 +217,4 @@ std::vector<std::uint8_t> PackGlyph(const std::vector<std::string>& rows) {
     return bytes;
 }
 
-std::vector<std::string> UnpackGlyph(std::span<const std::uint8_t> bytes, int width) {
-    const auto columns = static_cast<std::size_t>(width);
-    std::vector<std::string> rows(kGlyphRows, std::string(columns, kDark));
-    for (std::size_t row = 0; row < kGlyphRows; ++row) {
-        const std::size_t band = row / kBandRows;
-        for (std::size_t col = 0; col < columns; ++col) {
-            if (((bytes[band * columns + col] >> (row % kBandRows)) & 1) != 0) rows[row][col] = kLit;
-        }
-    }
-    return rows;
-}
-
 }  // namespace fontsrc

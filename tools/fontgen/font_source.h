@@ -58,9 +58,6 @@ std::string FormatSourceError(std::string_view file, const SourceError& error);
 // Rows must all have the same width; any character other than '#' is dark.
 std::vector<std::uint8_t> PackGlyph(const std::vector<std::string>& rows);
 
-// Inverse of PackGlyph: bytes.size() must be 2 * width.
-std::vector<std::string> UnpackGlyph(std::span<const std::uint8_t> bytes, int width);
-
 // How a glyph number is written in its source header, e.g. "0x41" or "161".
 std::string FormatGlyphNumber(int number, GlyphNumbering numbering);
 

@@ -59,10 +59,27 @@ std::function<std::function<void()>()> Diagonals(bool window) {
 // The construction matrix would hold only a few circles; one 1280 by 1024
 // matrix holds 20 by 16 of them apart.
 struct CirclePanel {
-    CirclePanel() { lcd.SetMatrix(kRows, kCols, 1); }
-    LcdWnd lcd;
+    explicit CirclePanel(bool window) {
+        panel.lcd.SetMatrix(kRows, kCols, 1);
+        if (window) panel.backend.CreateTopLevel(panel.lcd, {0, 0, kCols + 1, kRows + 1});
+    }
+    WindowedPanel panel;
     long rep = 0;
 };
+
+std::function<std::function<void()>()> Circles(bool window) {
+    return [window] {
+        auto state = std::make_shared<CirclePanel>(window);
+        return [state] {
+            const long i = state->rep++;
+            const auto cx = static_cast<std::int32_t>(30 + 64 * (i % 20));
+            const auto cy = static_cast<std::int32_t>(30 + 64 * (i / 20 % 16));
+            LcdWnd& lcd = state->panel.lcd;
+            lcd.DrawCircle(cx, cy, 30);
+            if (lcd.HasNativeWindow()) plat::PaintContext validate(&lcd);
+        };
+    };
+}
 
 }  // namespace
 
@@ -70,13 +87,6 @@ LCDSIM_UNIT({"line_diagonal", "line cell on full diagonals of 1280 by 1024, no w
              Diagonals(false)});
 LCDSIM_UNIT({"line_diagonal_window", "line cell on full diagonals of 1280 by 1024, with a window",
              kDiagonalCells, Diagonals(true)});
-
-LCDSIM_UNIT({"circle_r30", "circle of radius 30 (168 cells), inside the matrix, no window", 1, [] {
-                 auto state = std::make_shared<CirclePanel>();
-                 return [state] {
-                     const long i = state->rep++;
-                     const auto cx = static_cast<std::int32_t>(30 + 64 * (i % 20));
-                     const auto cy = static_cast<std::int32_t>(30 + 64 * (i / 20 % 16));
-                     state->lcd.DrawCircle(cx, cy, 30);
-                 };
-             }});
+LCDSIM_UNIT({"circle_r30", "circle of radius 30 (168 cells), inside the matrix, no window", 1, Circles(false)});
+LCDSIM_UNIT({"circle_r30_window", "circle of radius 30 (168 cells), inside the matrix, with a window", 1,
+             Circles(true)});

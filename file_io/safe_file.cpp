@@ -329,19 +329,39 @@ struct OutputSet::State {
             }
     }
 
-    std::optional<std::string> Swap(Target& t) {
+    // A target that comes and goes between the two kinds of rename sends
+    // the swap back and forth; after a few turns the commit gives up on it
+    // rather than spin for as long as something else keeps changing it.
+    std::optional<std::string> Swap(Target& t, int turnsLeft = 4) {
+        if (turnsLeft == 0) return Failure(t.given, "cannot replace", EBUSY);
         if (!t.existed) {
+            // A file made there since Prepare is kept for a rollback, as a
+            // file that was there all along would be.
+            if (renameat2(AT_FDCWD, t.temp.c_str(), AT_FDCWD, t.path.c_str(), RENAME_NOREPLACE) == 0) {
+                t.swapped = true;
+                return std::nullopt;
+            }
+            if (errno == EEXIST) {
+                t.existed = true;
+                return Swap(t, turnsLeft - 1);
+            }
+            if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Failure(t.given, "cannot replace", errno);
             if (rename(t.temp.c_str(), t.path.c_str()) != 0) return Failure(t.given, "cannot replace", errno);
             t.swapped = true;
             return std::nullopt;
         }
+        // An exchange would as readily swap in a directory or a device
+        // put there since Prepare: only a regular file is replaced.
+        struct stat now {};
+        if (lstat(t.path.c_str(), &now) == 0 && !S_ISREG(now.st_mode))
+            return Failure(t.given, "cannot replace", S_ISDIR(now.st_mode) ? EISDIR : EEXIST);
         if (renameat2(AT_FDCWD, t.temp.c_str(), AT_FDCWD, t.path.c_str(), RENAME_EXCHANGE) == 0) {
             t.swapped = true;
             return std::nullopt;
         }
         if (errno == ENOENT) {  // gone since Prepare: there is nothing to keep
             t.existed = false;
-            return Swap(t);
+            return Swap(t, turnsLeft - 1);
         }
         if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP) return Failure(t.given, "cannot replace", errno);
         // No atomic exchange here: keep the old file under a second name,

@@ -7,6 +7,7 @@
 
 #include "lcd_wnd/offscreen_dc.h"
 #include "lcd_wnd/panel_rows.h"
+#include "platform/update_area.h"
 #include "lcd_util/shape_walk.h"
 
 namespace {
@@ -106,27 +107,64 @@ void LcdWnd::ClearAll() {
     Invalidate(true);
 }
 
+void LcdWnd::RequestRepaint(WalkBox box) {
+    if (box.minX > box.maxX) return;
+    ChangedCells changed;
+    changed.Add(box.minX, box.minY, std::int64_t{box.maxX} + 1, std::int64_t{box.maxY} + 1);
+    RequestRepaint(changed);
+}
+
+std::int64_t LcdWnd::WalkCellsARequest(std::int64_t cells) {
+    constexpr auto kRequests = static_cast<std::int64_t>(plat::UpdateArea::kMaxRects);
+    return std::max<std::int64_t>(32, (cells + kRequests - 1) / kRequests);
+}
+
 void LcdWnd::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
     SetDot(x1, y1);
     if (m_cells == nullptr) return;
     const LinePlan plan = PlanLine(x1, y1, x2, y2, m_cols, m_rows);
     // The plan's cells are all inside the matrix: no bounds test per step.
-    WalkLineSteps(plan, InsideLighter(*this));
+    if (HasNativeWindow()) {
+        WalkLineSteps(plan, LineLighter(*this, WalkCellsARequest(plan.steps)));
+    } else {
+        WalkLineSteps(plan, InsideLighter(*this));
+    }
     if (plan.creepSteps > 0) WalkLineCreep(plan, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
 }
 
 void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
     if (m_cells == nullptr) return;
+    const bool windowed = HasNativeWindow();
     if (CircleInside(cx, cy, r, m_cols, m_rows)) {
         // Every point is inside: no bounds test per point.
-        WalkCircleInside(cx, cy, r, InsideLighter(*this));
+        if (windowed) {
+            const std::int32_t ar = r < 0 ? -r : r;  // CircleInside: -r cannot overflow
+            WalkCircleInside(cx, cy, r, SquareLighter(*this, {cx - ar, cx + ar, cy - ar, cy + ar}));
+        } else {
+            WalkCircleInside(cx, cy, r, InsideLighter(*this));
+        }
         return;
     }
     const CirclePlan plan = PlanCircle(cx, cy, r, m_cols, m_rows);
-    if (plan.whole)
-        WalkCircle(cx, cy, r, m_cols, m_rows, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
-    else
+    if (plan.whole) {
+        // At most 129 by 129 cells: one box.
+        WalkBox box;
+        WalkCircle(cx, cy, r, m_cols, m_rows, [&](std::int32_t x, std::int32_t y) {
+            if (m_cells[y][x] == 1) return;
+            m_cells[y][x] = 1;
+            box.Add(x, y);
+        });
+        if (windowed) RequestRepaint(box);
+        return;
+    }
+    if (!windowed) {
         WalkCircleRuns(plan, cx, cy, m_cols, m_rows, InsideLighter(*this));
+        return;
+    }
+    // The runs pass at most one point a pass each.
+    std::int64_t points = 0;
+    for (int i = 0; i < plan.count; ++i) points += plan.runs[i].lastX - plan.runs[i].x + 1;
+    WalkCircleRuns(plan, cx, cy, m_cols, m_rows, GatheringLighter(*this, WalkCellsARequest(points)));
 }
 
 void LcdWnd::SetGridColor(plat::Colour colour) {

@@ -7,6 +7,8 @@
 // draws the whole client area from the cells.
 #pragma once
 
+#include <algorithm>
+#include <climits>
 #include <cstdint>
 
 #include "lcd_util/cells.h"
@@ -120,24 +122,126 @@ private:
                static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(m_rows);
     }
     void RequestCellRepaint(std::int32_t x, std::int32_t y);
+    // The inclusive bounds of cells a walk lit; empty while minX > maxX.
+    struct WalkBox {
+        std::int32_t minX = INT32_MAX, maxX = INT32_MIN;
+        std::int32_t minY = INT32_MAX, maxY = INT32_MIN;
+        void Add(std::int32_t x, std::int32_t y) {
+            minX = std::min(minX, x), maxX = std::max(maxX, x);
+            minY = std::min(minY, y), maxY = std::max(maxY, y);
+        }
+    };
+    // One repaint request for the squares of the box's cells, none for an
+    // empty box. Taken by value: a lighter's boxes never have their address
+    // taken, so a cell store is not taken to change them and they can stay
+    // in registers.
+    void RequestRepaint(WalkBox box);
+
     // SetDot for cells the caller knows lie inside the matrix (the walks'
-    // planned stretches): the matrix and the window are looked at once per
-    // shape, not once per cell.
+    // planned stretches), with no window: the cell is lit, nothing else.
     class InsideLighter {
     public:
-        explicit InsideLighter(LcdWnd& lcd)
-            : m_lcd(lcd), m_cells(lcd.m_cells), m_windowed(lcd.HasNativeWindow()) {}
-        void operator()(std::int32_t x, std::int32_t y) const {
+        explicit InsideLighter(const LcdWnd& lcd) : m_cells(lcd.m_cells) {}
+        void operator()(std::int32_t x, std::int32_t y) const { m_cells[y][x] = 1; }
+
+    private:
+        Cell* const* m_cells;
+    };
+    // The same with a window: the cells newly lit are gathered into the box
+    // of their squares, one request each `cellsARequest` of them, and the
+    // last when the lighter ends (the walks take it by value, so that is
+    // when the walk does). A walk's consecutive cells are neighbours, so a
+    // box stays close to its cells, and one request costs what dozens of
+    // cells do.
+    class GatheringLighter {
+    public:
+        GatheringLighter(LcdWnd& lcd, std::int64_t cellsARequest)
+            : m_lcd(&lcd), m_cells(lcd.m_cells), m_cellsARequest(cellsARequest), m_left(cellsARequest) {}
+        GatheringLighter(const GatheringLighter&) = delete;
+        GatheringLighter& operator=(const GatheringLighter&) = delete;
+        ~GatheringLighter() { m_lcd->RequestRepaint(m_box); }
+        void operator()(std::int32_t x, std::int32_t y) {
             Cell& cell = m_cells[y][x];
             if (cell == 1) return;
             cell = 1;
-            if (m_windowed) m_lcd.RequestCellRepaint(x, y);
+            m_box.Add(x, y);
+            if (--m_left > 0) return;
+            m_lcd->RequestRepaint(m_box);
+            m_box = {};
+            m_left = m_cellsARequest;
         }
 
     private:
-        LcdWnd& m_lcd;
+        LcdWnd* m_lcd;
         Cell* const* m_cells;
-        bool m_windowed;
+        std::int64_t m_cellsARequest;
+        std::int64_t m_left;
+        WalkBox m_box;
+    };
+    // The same for a line's planned steps: its cells move one way along each
+    // axis, so those of a stretch of steps lie in the box of the stretch's
+    // first and last cells. A stretch with any cell newly lit asks for that
+    // box, one each `stepsARequest` steps; the per-cell cost is a test
+    // without a branch.
+    class LineLighter {
+    public:
+        LineLighter(LcdWnd& lcd, std::int64_t stepsARequest)
+            : m_lcd(&lcd), m_cells(lcd.m_cells), m_stepsARequest(stepsARequest), m_left(stepsARequest) {}
+        LineLighter(const LineLighter&) = delete;
+        LineLighter& operator=(const LineLighter&) = delete;
+        ~LineLighter() {
+            if (m_changed) m_lcd->RequestRepaint(Stretch());
+        }
+        void operator()(std::int32_t x, std::int32_t y) {
+            Cell& cell = m_cells[y][x];
+            m_changed |= cell != 1;
+            cell = 1;
+            if (m_left == m_stepsARequest) m_firstX = x, m_firstY = y;
+            m_lastX = x, m_lastY = y;
+            if (--m_left > 0) return;
+            if (m_changed) m_lcd->RequestRepaint(Stretch());
+            m_changed = false;
+            m_left = m_stepsARequest;
+        }
+
+    private:
+        WalkBox Stretch() const {
+            return {std::min(m_firstX, m_lastX), std::max(m_firstX, m_lastX), std::min(m_firstY, m_lastY),
+                    std::max(m_firstY, m_lastY)};
+        }
+        LcdWnd* m_lcd;
+        Cell* const* m_cells;
+        std::int64_t m_stepsARequest;
+        std::int64_t m_left;
+        bool m_changed = false;
+        std::int32_t m_firstX = 0, m_firstY = 0, m_lastX = 0, m_lastY = 0;
+    };
+    // The cells (or steps) a request for a walk of at most `cells`: few enough
+    // requests that the window's update area, which keeps only a few
+    // rectangles, need not merge them; at least a few dozen.
+    static std::int64_t WalkCellsARequest(std::int64_t cells);
+    // The same for a circle walked inside the matrix: if any cell is newly
+    // lit, one request for the circle's bounding square, which holds every
+    // cell of the walk; the per-cell cost is a test without a branch.
+    class SquareLighter {
+    public:
+        SquareLighter(LcdWnd& lcd, WalkBox square) : m_lcd(&lcd), m_cells(lcd.m_cells), m_square(square) {}
+        SquareLighter(const SquareLighter&) = delete;
+        SquareLighter& operator=(const SquareLighter&) = delete;
+        ~SquareLighter() {
+            if (m_changed) m_lcd->RequestRepaint(m_square);
+        }
+        void operator()(std::int32_t x, std::int32_t y) {
+            Cell& cell = m_cells[y][x];
+            m_changed |= cell != 1;
+            cell = 1;
+        }
+
+    private:
+        LcdWnd* m_lcd;
+        Cell* const* m_cells;
+        WalkBox m_square;
+        bool m_changed = false;
     };
 
     // The box of cells a text operation changed: columns [left, right),

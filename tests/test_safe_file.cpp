@@ -225,15 +225,17 @@ TEST_F(SafeFile, AFailedRunLeavesEveryTargetAsItWas) {
 TEST_F(SafeFile, ARenameThatFailsPutsTheEarlierTargetsBack) {
     WriteFile(P("a"), "OLD A");
     fileio::OutputSet set;
-    for (const char* name : {"a", "b", "c"}) set.Add(P(name));
+    for (const char* name : {"a", "b", "d", "c"}) set.Add(P(name));
     ASSERT_EQ(set.Prepare(), std::nullopt);
-    for (std::size_t i = 0; i < 3; ++i) ASSERT_EQ(set.Write(i, "NEW"), std::nullopt);
-    // c becomes a directory before the commit: its rename fails after a
-    // was replaced and b created.
+    for (std::size_t i = 0; i < 4; ++i) ASSERT_EQ(set.Write(i, "NEW"), std::nullopt);
+    // Before the commit, someone writes d, and c becomes a directory: its
+    // rename fails after a was replaced, b created and d replaced.
+    WriteFile(P("d"), "THEIRS");
     fs::create_directories(m_dir / "c" / "inside");
-    EXPECT_EQ(set.Commit(), P("c") + ": cannot replace: Is a directory; the 2 outputs already replaced were put back "
+    EXPECT_EQ(set.Commit(), P("c") + ": cannot replace: Is a directory; the 3 outputs already replaced were put back "
                                      "as before");
-    EXPECT_EQ(Listing(m_dir), (std::vector<std::string>{"a = OLD A", "c"}));
+    EXPECT_EQ(Listing(m_dir), (std::vector<std::string>{"a = OLD A", "c", "d = THEIRS"}));
+    EXPECT_TRUE(fs::exists(m_dir / "c" / "inside"));
 }
 
 TEST_F(SafeFile, SignalsRemoveTheTemporaryFiles) {

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <random>
 
 #include "tests/panel_fixture.h"
@@ -340,6 +341,64 @@ TEST(ShapeWalk, EveryCirclePathLightsWhatTheFullWalkLights) {
             if (x >= 0 && y >= 0 && x < cols && y < rows) full.insert({int(x), int(y)});
         });
         ASSERT_EQ(LitCells(lcd), full) << "cx=" << cx << " cy=" << cy << " r=" << r;
+    }
+}
+
+// With a window, lines and circles on every path (inside the matrix, cut by
+// an edge, large circles over runs), over random prior cells: the same
+// cells as with no window, every changed cell's square in the area asked
+// for, and nothing asked for when nothing changed.
+TEST(ShapeWalk, WithAWindowTheAreaAskedForCoversEveryChangedCell) {
+    std::mt19937 rng(31);
+    std::uniform_int_distribution<int> coord(-200, 850), radius(0, 450);
+    const int cols = 320, rows = 256;
+    for (int trial = 0; trial < 300; ++trial) {
+        plat::HeadlessBackend backend;
+        LcdWnd lcd, reference;
+        lcd.SetMatrix(rows, cols, 2);
+        reference.SetMatrix(rows, cols, 2);
+        // Dark, sparse, or wholly lit before the shape, the same in both.
+        const int density = trial % 4 == 3 ? 1 : trial % 3;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x)
+                if (density == 1 || (density == 2 && rng() % 8 == 0)) {
+                    lcd.SetDot(x, y);
+                    reference.SetDot(x, y);
+                }
+        backend.CreateTopLevel(lcd, {0, 0, cols * 2 + 1, rows * 2 + 1});
+        { plat::PaintContext validate(&lcd); }  // nothing pending before the shape
+        const std::vector<Cell> before = [&] {
+            std::vector<Cell> cells;
+            for (int y = 0; y < rows; ++y)
+                for (int x = 0; x < cols; ++x) cells.push_back(lcd.CellAt(x, y));
+            return cells;
+        }();
+        const int a = coord(rng), b = coord(rng) % rows, c = coord(rng), d = coord(rng) % rows;
+        if (trial % 2 == 0) {
+            lcd.DrawLine(a, b, c, d);
+            reference.DrawLine(a, b, c, d);
+        } else {
+            // Inside (centred), through the middle from far off (large, over
+            // runs), or anywhere.
+            const int cx = trial % 6 == 1 ? cols / 2 : a * (trial % 6 == 3 ? 9 : 1);
+            const int cy = trial % 6 == 1 ? rows / 2 : b * (trial % 6 == 3 ? 9 : 1);
+            const int r = trial % 6 == 1   ? radius(rng) % (rows / 2)
+                          : trial % 6 == 3 ? static_cast<int>(std::hypot(cx - cols / 2, cy - rows / 2)) + c % 100
+                                           : radius(rng) * (trial % 5 + 1);
+            lcd.DrawCircle(cx, cy, r);
+            reference.DrawCircle(cx, cy, r);
+        }
+        int changed = 0;
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                ASSERT_EQ(lcd.CellAt(x, y), reference.CellAt(x, y)) << "trial " << trial << " cell " << x << "," << y;
+                if (lcd.CellAt(x, y) != before[static_cast<std::size_t>(y * cols + x)]) {
+                    ++changed;
+                    ASSERT_TRUE(lcd.PendingUpdate().Covers({x * 2, y * 2, x * 2 + 2, y * 2 + 2}))
+                        << "trial " << trial << " cell " << x << "," << y;
+                }
+            }
+        EXPECT_EQ(lcd.PendingUpdate().IsEmpty(), changed == 0) << "trial " << trial;
     }
 }
 

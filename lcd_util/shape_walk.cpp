@@ -6,6 +6,7 @@
 #include <limits>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <vector>
 
 namespace {
@@ -311,22 +312,6 @@ Wide Decision(std::int64_t r, std::int64_t x, std::int64_t y) {
     return 2 * xx * xx + Wide{y} * y + Wide{y - 1} * (y - 1) - 2 * Wide{r} * r;
 }
 
-struct CirclePass {
-    std::int64_t x, y, d;
-    // One pass of the loop; false once the walk has ended.
-    bool Step() {
-        if (x >= y) return false;
-        if (d < 0) {
-            d += 4 * x + 6;
-        } else {
-            d += 4 * (x - y) + 10;
-            --y;
-        }
-        ++x;
-        return true;
-    }
-};
-
 }  // namespace
 
 std::int64_t CircleYAt(std::int64_t r, std::int64_t x) {
@@ -342,7 +327,7 @@ std::int64_t CircleYAt(std::int64_t r, std::int64_t x) {
 
 void WalkCircleFully(std::int64_t cx, std::int64_t cy, std::int64_t r,
                      const std::function<void(std::int64_t, std::int64_t)>& plot) {
-    CirclePass pass{0, r, 3 - 2 * r};
+    CirclePass<std::int64_t> pass{0, r, 3 - 2 * r};
     do PlotEight(cx, cy, pass.x, pass.y, plot);
     while (pass.Step());
 }
@@ -377,20 +362,11 @@ Span PairsWithYIn(std::int64_t r, std::int64_t lo, std::int64_t hi) {
     return xs;
 }
 
-// One of the eight points: its column is cx + colSign * (x, or y when
-// swapped), its row cy + rowSign * (y, or x when swapped).
-struct PointKind {
-    int colSign, rowSign;
-    bool swapped;
-};
-constexpr PointKind kPointKinds[8] = {{1, 1, false},  {1, -1, false}, {-1, -1, false}, {-1, 1, false},
-                                      {1, 1, true},   {1, -1, true},  {-1, -1, true},  {-1, 1, true}};
-
 // The run of the loop's x for which this point can land in the matrix:
-// where both its coordinates are inside. Along that run the point moves
-// one cell a pass, so the run is no longer than the cells it lights (plus
-// the margins).
-Span RelevantRun(const PointKind& kind, std::int64_t cx, std::int64_t cy, std::int64_t r,
+// where both its coordinates are inside, widened by PairsWithYIn's margins.
+// Along that run the point moves one cell a pass, so the run is no longer
+// than the cells it lights (plus the margins).
+Span RelevantRun(const CirclePoint& kind, std::int64_t cx, std::int64_t cy, std::int64_t r,
                  std::int32_t cols, std::int32_t rows) {
     // Offsets from the centre that stay inside, in this point's direction.
     const Span colOffsets = kind.colSign > 0 ? Span{-cx, cols - 1 - cx} : Span{cx - (cols - 1), cx};
@@ -402,11 +378,13 @@ Span RelevantRun(const PointKind& kind, std::int64_t cx, std::int64_t cy, std::i
     return run;
 }
 
+using Pass = CirclePass<std::int64_t>;
+
 // The walk's pass at x = `from`, entered by the closed form a few pairs
 // early and never where y may fall by two in one pass (near the walk's
 // end), which the closed form of CircleYAt does not follow; then step by
 // step. False when the walk ends before it.
-bool EnterAt(std::int64_t r, std::int64_t from, CirclePass& pass) {
+bool EnterAt(std::int64_t r, std::int64_t from, Pass& pass) {
     pass = {0, r, 3 - 2 * r};
     std::int64_t x = from - 4;
     while (x > 0 && CircleYAt(r, x) <= x + 4) x -= 4;
@@ -418,10 +396,59 @@ bool EnterAt(std::int64_t r, std::int64_t from, CirclePass& pass) {
     return pass.x >= from;
 }
 
+// One point of the walk about one centre, tested against the matrix.
+struct PointAt {
+    CirclePoint kind;
+    std::int64_t cx, cy;
+    std::int32_t cols, rows;
+    std::int64_t Col(const Pass& p) const { return cx + kind.colSign * (kind.swapped ? p.y : p.x); }
+    std::int64_t Row(const Pass& p) const { return cy + kind.rowSign * (kind.swapped ? p.x : p.y); }
+    bool Inside(const Pass& p) const {
+        const std::int64_t col = Col(p), row = Row(p);
+        return col >= 0 && row >= 0 && col < cols && row < rows;
+    }
+};
+
+// The last pass, from `first` (whose point is inside) up to x = `to`, at
+// which the point is inside. The passes where it is form one stretch, and
+// `to` lies at most a few passes past its end (PairsWithYIn's margins, or
+// the walk's end), so a walk from a few passes before `to` finds it; a
+// bisection by the closed form covers any other case.
+Pass LastInside(const PointAt& point, std::int64_t r, const Pass& first, std::int64_t to) {
+    constexpr std::int64_t kBack = 8;
+    Pass lo = first;  // inside
+    std::int64_t hi = to;  // the last one is at most here
+    Pass probe{};
+    if (hi - lo.x > kBack && EnterAt(r, hi - kBack, probe) && point.Inside(probe)) {
+        lo = probe;
+    } else if (hi - lo.x > kBack) {
+        hi = hi - kBack - 1;
+        while (hi - lo.x > kBack) {
+            const std::int64_t mid = lo.x + (hi - lo.x + 1) / 2;
+            if (EnterAt(r, mid, probe) && point.Inside(probe))
+                lo = probe;
+            else
+                hi = mid - 1;
+        }
+    }
+    Pass pass = lo;
+    for (;;) {
+        Pass next = pass;
+        if (next.x >= hi || !next.Step() || !point.Inside(next)) return pass;
+        pass = next;
+    }
+}
+
 // Small circles are walked whole: it is cheap, and it is the walk itself.
 constexpr std::int64_t kWholeWalkRadius = 64;
 
 }  // namespace
+
+std::int64_t CirclePlan::Points() const {
+    std::int64_t points = 0;
+    for (int i = 0; i < count; ++i) points += std::int64_t{runs[i].lastX} - runs[i].from.x + 1;
+    return points;
+}
 
 CirclePlan PlanCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
                       std::int32_t rows) {
@@ -438,12 +465,25 @@ CirclePlan PlanCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int
     // The walk ends where x meets y, near R / sqrt(2); its last pair lies
     // within a step of that.
     const auto end = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(R) * R / 2)) + 4;
-    for (const PointKind& kind : kPointKinds) {
-        const Span run = RelevantRun(kind, cx, cy, R, cols, rows);
+    for (int k = 0; k < 8; ++k) {
+        const PointAt point{kCirclePoints[k], cx, cy, cols, rows};
+        const Span run = RelevantRun(point.kind, cx, cy, R, cols, rows);
         if (run.from > run.to || run.from > end) continue;
-        CirclePass pass{};
-        if (!EnterAt(R, run.from, pass)) continue;
-        plan.runs[plan.count++] = {kind.colSign, kind.rowSign, kind.swapped, pass.x, pass.y, pass.d, run.to};
+        Pass first{};
+        if (!EnterAt(R, run.from, first)) continue;
+        // A few passes from the run's estimated start to the first inside.
+        while (!point.Inside(first))
+            if (first.x >= run.to || !first.Step()) break;
+        if (!point.Inside(first)) continue;
+        const Pass last = LastInside(point, R, first, std::min(run.to, end));
+        // Inside the matrix every coordinate, and so every x and y, fits 32 bits.
+        plan.runs[plan.count++] = {k,
+                                   {static_cast<std::int32_t>(first.x), static_cast<std::int32_t>(first.y), first.d},
+                                   static_cast<std::int32_t>(last.x),
+                                   static_cast<std::int32_t>(point.Col(first)),
+                                   static_cast<std::int32_t>(point.Row(first)),
+                                   static_cast<std::int32_t>(point.Col(last)),
+                                   static_cast<std::int32_t>(point.Row(last))};
     }
     return plan;
 }
@@ -454,5 +494,5 @@ void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t c
     if (plan.whole)
         WalkCircleFully(cx, cy, r, [&](std::int64_t x, std::int64_t y) { PlotIfInside(x, y, cols, rows, plot); });
     else
-        WalkCircleRuns(plan, cx, cy, cols, rows, plot);
+        WalkCircleRuns(plan, cx, cy, [&plot] { return std::cref(plot); });
 }

@@ -112,51 +112,100 @@ void WalkLineCreep(const LinePlan& plan, const PlotFn& plot);
 // Bresenham's circle (decision value from 3 - 2r), eight points per pair in
 // the fixed order (x,y) (x,-y) (-x,-y) (-x,y) (y,x) (y,-x) (-y,-x) (-y,x).
 // A circle whose bounding square misses the matrix is not walked; a large
-// one is walked point by point, each of the eight over the run of passes
-// where it can be inside, entered at the pass the full walk would have
-// reached: the same cells, in another order, at a cost bounded by the cells
-// it can light.
+// one is walked as up to eight runs, one for each of the eight points, each
+// over exactly the passes where that point is inside the matrix, entered at
+// the pass the full walk would have reached: the same points, in another
+// order, at a cost bounded by the cells it can light.
 void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
                 std::int32_t rows, const PlotFn& plot);
 
-// WalkCircle's plan: walk the circle whole (a small one), or walk these runs.
-struct CircleRun {
-    int colSign, rowSign;  // the point: (cx + colSign * x, cy + rowSign * y),
-    bool swapped;          // with x and y exchanged when swapped
-    std::int64_t x, y, d;  // the pass the run starts at
-    std::int64_t lastX;    // the run ends after the pass with this x
+// One pass of the circle walk: the pair (x, y), and the decision value at
+// the start of the pass from it. Every circle walk steps with Advance.
+template <typename Int>
+struct CirclePass {
+    Int x, y;
+    std::int64_t d;
+    bool Last() const { return x >= y; }
+    // To the next pair; only before the last.
+    void Advance() {
+        if (d < 0) {
+            d += 4 * std::int64_t{x} + 6;
+        } else {
+            d += 4 * (std::int64_t{x} - y) + 10;
+            --y;
+        }
+        ++x;
+    }
+    // Advance, or false at the last pair.
+    bool Step() {
+        if (Last()) return false;
+        Advance();
+        return true;
+    }
 };
+
+// One of the eight points of a pair: its column is cx + colSign * (x, or y
+// when swapped), its row cy + rowSign * (y, or x when swapped). Kinds 0 to 7
+// in the walk's order.
+struct CirclePoint {
+    int colSign, rowSign;
+    bool swapped;
+};
+inline constexpr CirclePoint kCirclePoints[8] = {{1, 1, false}, {1, -1, false}, {-1, -1, false}, {-1, 1, false},
+                                                 {1, 1, true},  {1, -1, true},  {-1, -1, true},  {-1, 1, true}};
+
+// A run: one point (kCirclePoints[point]) from pass `from` to the pass
+// whose x is lastX. Its cell lies inside the matrix at every one of them
+// and at no other pass, and moves one way along each axis, so its cells
+// lie in the box of the first and the last.
+struct CircleRun {
+    int point;
+    CirclePass<std::int32_t> from;
+    std::int32_t lastX;
+    std::int32_t firstCol, firstRow, lastCol, lastRow;
+};
+// WalkCircle's plan: walk the circle whole (a small one), or walk these runs.
 struct CirclePlan {
     bool whole = false;
     int count = 0;
     CircleRun runs[8];
+    // The points of all runs.
+    std::int64_t Points() const;
 };
 
 CirclePlan PlanCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
                       std::int32_t rows);
 
-// Walks the plan's runs, passing the points inside the matrix to `plot`
-// (most of a run's points are; its ends may not be). Inline, since it runs
-// once a point.
-template <typename Plot>
-inline void WalkCircleRuns(const CirclePlan& plan, std::int32_t cx, std::int32_t cy, std::int32_t cols,
-                           std::int32_t rows, Plot plot) {
+// Walks one run; every point is inside, so `plot` needs no bounds test.
+// Inline, since it runs once a point; `plot` by value, as for the line.
+template <int ColSign, int RowSign, bool Swapped, typename Plot>
+inline void WalkCircleRun(const CircleRun& run, std::int32_t cx, std::int32_t cy, Plot plot) {
+    CirclePass<std::int32_t> pass = run.from;
+    const std::int32_t lastX = run.lastX;
+    // Every point is inside the matrix: cx + -x and the like cannot overflow.
+    for (;;) {
+        const std::int32_t along = Swapped ? pass.y : pass.x;
+        const std::int32_t across = Swapped ? pass.x : pass.y;
+        plot(ColSign > 0 ? cx + along : cx - along, RowSign > 0 ? cy + across : cy - across);
+        if (pass.x >= lastX) return;
+        pass.Advance();
+    }
+}
+
+// Walks the plan's runs, one `plot` from `makePlot()` each.
+template <typename MakePlot>
+inline void WalkCircleRuns(const CirclePlan& plan, std::int32_t cx, std::int32_t cy, MakePlot makePlot) {
     for (int i = 0; i < plan.count; ++i) {
-        const CircleRun run = plan.runs[i];
-        std::int64_t x = run.x, y = run.y, d = run.d;
-        for (;;) {
-            const std::int64_t col = cx + run.colSign * (run.swapped ? y : x);
-            const std::int64_t row = cy + run.rowSign * (run.swapped ? x : y);
-            if (col >= 0 && row >= 0 && col < cols && row < rows)
-                plot(static_cast<std::int32_t>(col), static_cast<std::int32_t>(row));
-            if (x >= run.lastX || x >= y) break;
-            if (d < 0) {
-                d += 4 * x + 6;
-            } else {
-                d += 4 * (x - y) + 10;
-                --y;
-            }
-            ++x;
+        const CircleRun& run = plan.runs[i];
+        switch (run.point) {
+            case 0: WalkCircleRun<1, 1, false>(run, cx, cy, makePlot()); break;
+            case 1: WalkCircleRun<1, -1, false>(run, cx, cy, makePlot()); break;
+            case 2: WalkCircleRun<-1, -1, false>(run, cx, cy, makePlot()); break;
+            case 3: WalkCircleRun<-1, 1, false>(run, cx, cy, makePlot()); break;
+            case 4: WalkCircleRun<1, 1, true>(run, cx, cy, makePlot()); break;
+            case 5: WalkCircleRun<1, -1, true>(run, cx, cy, makePlot()); break;
+            case 6: WalkCircleRun<-1, -1, true>(run, cx, cy, makePlot()); break;
+            default: WalkCircleRun<-1, 1, true>(run, cx, cy, makePlot()); break;
         }
     }
 }
@@ -188,19 +237,10 @@ inline void PlotEight(Int cx, Int cy, Int x, Int y, Plot&& plot) {
 // eight times a pair.
 template <typename Plot>
 inline void WalkCircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, Plot plot) {
-    std::int32_t x = 0;
-    std::int32_t y = r;
-    std::int64_t d = 3 - 2 * std::int64_t{r};
+    CirclePass<std::int32_t> pass{0, r, 3 - 2 * std::int64_t{r}};
     for (;;) {
-        PlotEight(cx, cy, x, y, plot);
-        if (x >= y) return;
-        if (d < 0) {
-            d += 4 * std::int64_t{x} + 6;
-        } else {
-            d += 4 * (std::int64_t{x} - y) + 10;
-            --y;
-        }
-        ++x;
+        PlotEight(cx, cy, pass.x, pass.y, plot);
+        if (!pass.Step()) return;
     }
 }
 

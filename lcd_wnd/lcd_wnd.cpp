@@ -157,14 +157,15 @@ void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
         if (windowed) RequestRepaint(box);
         return;
     }
-    if (!windowed) {
-        WalkCircleRuns(plan, cx, cy, m_cols, m_rows, InsideLighter(*this));
-        return;
+    // Every point of a run is inside the matrix: no bounds test per point.
+    // With a window each run's cells move one way along each axis, as a
+    // line's do, and are gathered as a line's are.
+    if (windowed) {
+        const std::int64_t stepsARequest = WalkCellsARequest(plan.Points());
+        WalkCircleRuns(plan, cx, cy, [&] { return LineLighter(*this, stepsARequest); });
+    } else {
+        WalkCircleRuns(plan, cx, cy, [this] { return InsideLighter(*this); });
     }
-    // The runs pass at most one point a pass each.
-    std::int64_t points = 0;
-    for (int i = 0; i < plan.count; ++i) points += plan.runs[i].lastX - plan.runs[i].x + 1;
-    WalkCircleRuns(plan, cx, cy, m_cols, m_rows, GatheringLighter(*this, WalkCellsARequest(points)));
 }
 
 void LcdWnd::SetGridColor(plat::Colour colour) {

@@ -159,9 +159,11 @@ const Shape kShapes[] = {
     // With a window every newly lit cell also asks for its square.
     benchmark::RegisterBenchmark("BM_Shape/line/full_diagonal/window",
                                  [](benchmark::State& s) { RunShape(s, FullDiagonal, true); });
-    benchmark::RegisterBenchmark("BM_Shape/circle/r30/window", [](benchmark::State& s) {
-        RunShape(s, [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, 30); }, true);
-    });
+    for (const Shape& shape : kShapes) {
+        if (std::string(shape.name).rfind("circle/", 0) != 0) continue;
+        benchmark::RegisterBenchmark((std::string("BM_Shape/") + shape.name + "/window").c_str(),
+                                     [draw = shape.draw](benchmark::State& s) { RunShape(s, draw, true); });
+    }
     return true;
 }();
 

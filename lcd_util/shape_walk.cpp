@@ -494,5 +494,5 @@ void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t c
     if (plan.whole)
         WalkCircleFully(cx, cy, r, [&](std::int64_t x, std::int64_t y) { PlotIfInside(x, y, cols, rows, plot); });
     else
-        WalkCircleRuns(plan, cx, cy, [&plot] { return std::cref(plot); });
+        WalkCircleRunsTogether(plan, cx, cy, [&plot](std::int32_t x, std::int32_t y) { plot(x, y); });
 }

@@ -8,8 +8,12 @@
 // outside it may or may not be.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <type_traits>
+#include <utility>
 
 using PlotFn = std::function<void(std::int32_t x, std::int32_t y)>;
 
@@ -176,38 +180,126 @@ struct CirclePlan {
 CirclePlan PlanCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t cols,
                       std::int32_t rows);
 
-// Walks one run; every point is inside, so `plot` needs no bounds test.
-// Inline, since it runs once a point; `plot` by value, as for the line.
-template <int ColSign, int RowSign, bool Swapped, typename Plot>
-inline void WalkCircleRun(const CircleRun& run, std::int32_t cx, std::int32_t cy, Plot plot) {
-    CirclePass<std::int32_t> pass = run.from;
-    const std::int32_t lastX = run.lastX;
-    // Every point is inside the matrix: cx + -x and the like cannot overflow.
+// The cell of point `point` of pass `pass` about (cx, cy); for a pass of
+// one of its runs, inside the matrix, so the sums cannot overflow.
+inline void CircleCell(int point, std::int32_t cx, std::int32_t cy, const CirclePass<std::int32_t>& pass,
+                       std::int32_t& col, std::int32_t& row) {
+    const CirclePoint& kind = kCirclePoints[point];
+    const std::int32_t along = kind.swapped ? pass.y : pass.x;
+    const std::int32_t across = kind.swapped ? pass.x : pass.y;
+    col = kind.colSign > 0 ? cx + along : cx - along;
+    row = kind.rowSign > 0 ? cy + across : cy - across;
+}
+
+namespace circle_detail {
+
+// A plot that returns whether it changed the cell; one that returns
+// nothing is taken to need no record of that.
+template <typename Plot>
+inline constexpr bool kTellsChange =
+    std::is_same_v<std::invoke_result_t<Plot&, std::int32_t, std::int32_t>, bool>;
+
+// The passes from `pass` to the one whose x is lastX, plotting the points
+// of one half (0 to 3, or 4 to 7 when Swapped) that Mask names. Returns
+// the pass at lastX; `changed` is set when a plot tells of a change.
+template <bool Swapped, unsigned Mask, typename Plot>
+inline CirclePass<std::int32_t> WalkHalf(CirclePass<std::int32_t> pass, std::int32_t lastX, std::int32_t cx,
+                                         std::int32_t cy, Plot plot, bool& changed) {
+    bool any = false;
+    const auto light = [&](std::int32_t col, std::int32_t row) {
+        if constexpr (kTellsChange<Plot>)
+            any |= plot(col, row);
+        else
+            plot(col, row);
+    };
     for (;;) {
         const std::int32_t along = Swapped ? pass.y : pass.x;
         const std::int32_t across = Swapped ? pass.x : pass.y;
-        plot(ColSign > 0 ? cx + along : cx - along, RowSign > 0 ? cy + across : cy - across);
-        if (pass.x >= lastX) return;
+        if constexpr ((Mask & 1) != 0) light(cx + along, cy + across);
+        if constexpr ((Mask & 2) != 0) light(cx + along, cy - across);
+        if constexpr ((Mask & 4) != 0) light(cx - along, cy - across);
+        if constexpr ((Mask & 8) != 0) light(cx - along, cy + across);
+        if (pass.x >= lastX) break;
         pass.Advance();
+    }
+    changed |= any;
+    return pass;
+}
+
+template <bool Swapped, typename Plot, unsigned... Masks>
+inline CirclePass<std::int32_t> WalkHalfMasked(unsigned mask, const CirclePass<std::int32_t>& pass,
+                                               std::int32_t lastX, std::int32_t cx, std::int32_t cy,
+                                               const Plot& plot, bool& changed,
+                                               std::integer_sequence<unsigned, Masks...>) {
+    CirclePass<std::int32_t> last = pass;
+    (void)((mask == Masks + 1 && (last = WalkHalf<Swapped, Masks + 1>(pass, lastX, cx, cy, plot, changed), true)) ||
+           ...);
+    return last;
+}
+
+}  // namespace circle_detail
+
+// Walks the plan's runs together: each pass once for all the runs that
+// hold it (twice when both halves of the eight points have some), so the
+// decision step is shared as in the walk inside the matrix. Every point
+// is inside, so `plot(col, row)` needs no bounds test; inline, since it
+// runs once a point. `plot` is copied for each stretch of passes, as the
+// line's is: it should be small.
+//
+// The passes are taken in stretches of at most `stretchPasses` over which
+// the same runs hold. When `plot` returns bool (true for a cell it
+// changed), `changedStretch(points, first, last)` is called after each
+// stretch where one did, with the runs' points as bits (bit k for point k)
+// and the stretch's first and last passes: each run's cells there lie in
+// the box of its cells at those two.
+template <typename Plot, typename Changed>
+inline void WalkCircleRunsTogether(const CirclePlan& plan, std::int32_t cx, std::int32_t cy, const Plot& plot,
+                                   std::int64_t stretchPasses, Changed&& changedStretch) {
+    using Pass = CirclePass<std::int32_t>;
+    // The stretches begin where a run begins or just after one ends.
+    std::int64_t bounds[16];
+    int n = 0;
+    for (int i = 0; i < plan.count; ++i) {
+        bounds[n++] = plan.runs[i].from.x;
+        bounds[n++] = std::int64_t{plan.runs[i].lastX} + 1;
+    }
+    std::sort(bounds, bounds + n);
+    n = static_cast<int>(std::unique(bounds, bounds + n) - bounds);
+    Pass last{};  // the pass at the end of the last stretch walked
+    for (int b = 0; b + 1 < n; ++b) {
+        unsigned points = 0;
+        const Pass* entry = nullptr;
+        for (int i = 0; i < plan.count; ++i) {
+            const CircleRun& run = plan.runs[i];
+            if (run.from.x <= bounds[b] && run.lastX >= bounds[b]) points |= 1u << run.point;
+            if (run.from.x == bounds[b]) entry = &run.from;
+        }
+        if (points == 0) continue;
+        // A run that does not begin here went on through the stretch before.
+        Pass pass = entry != nullptr ? *entry : last;
+        if (entry == nullptr) pass.Advance();
+        const std::int64_t end = bounds[b + 1] - 1;
+        for (;;) {
+            const auto lastX = static_cast<std::int32_t>(end - pass.x < stretchPasses ? end : pass.x + stretchPasses - 1);
+            bool changed = false;
+            if ((points & 0xFu) != 0)
+                last = circle_detail::WalkHalfMasked<false>(points & 0xFu, pass, lastX, cx, cy, plot, changed,
+                                                            std::make_integer_sequence<unsigned, 15>{});
+            if ((points & 0xF0u) != 0)
+                last = circle_detail::WalkHalfMasked<true>(points >> 4, pass, lastX, cx, cy, plot, changed,
+                                                           std::make_integer_sequence<unsigned, 15>{});
+            if (changed) changedStretch(points, pass, last);
+            if (lastX >= end) break;
+            pass = last;
+            pass.Advance();
+        }
     }
 }
 
-// Walks the plan's runs, one `plot` from `makePlot()` each.
-template <typename MakePlot>
-inline void WalkCircleRuns(const CirclePlan& plan, std::int32_t cx, std::int32_t cy, MakePlot makePlot) {
-    for (int i = 0; i < plan.count; ++i) {
-        const CircleRun& run = plan.runs[i];
-        switch (run.point) {
-            case 0: WalkCircleRun<1, 1, false>(run, cx, cy, makePlot()); break;
-            case 1: WalkCircleRun<1, -1, false>(run, cx, cy, makePlot()); break;
-            case 2: WalkCircleRun<-1, -1, false>(run, cx, cy, makePlot()); break;
-            case 3: WalkCircleRun<-1, 1, false>(run, cx, cy, makePlot()); break;
-            case 4: WalkCircleRun<1, 1, true>(run, cx, cy, makePlot()); break;
-            case 5: WalkCircleRun<1, -1, true>(run, cx, cy, makePlot()); break;
-            case 6: WalkCircleRun<-1, -1, true>(run, cx, cy, makePlot()); break;
-            default: WalkCircleRun<-1, 1, true>(run, cx, cy, makePlot()); break;
-        }
-    }
+template <typename Plot>
+inline void WalkCircleRunsTogether(const CirclePlan& plan, std::int32_t cx, std::int32_t cy, const Plot& plot) {
+    WalkCircleRunsTogether(plan, cx, cy, plot, std::numeric_limits<std::int64_t>::max(),
+                           [](unsigned, const CirclePass<std::int32_t>&, const CirclePass<std::int32_t>&) {});
 }
 
 // Whether the circle's bounding square (cx +- |r|, cy +- |r|) lies inside

@@ -158,14 +158,37 @@ void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
         return;
     }
     // Every point of a run is inside the matrix: no bounds test per point.
-    // With a window each run's cells move one way along each axis, as a
-    // line's do, and are gathered as a line's are.
-    if (windowed) {
-        const std::int64_t stepsARequest = WalkCellsARequest(plan.Points());
-        WalkCircleRuns(plan, cx, cy, [&] { return LineLighter(*this, stepsARequest); });
-    } else {
-        WalkCircleRuns(plan, cx, cy, [this] { return InsideLighter(*this); });
+    if (!windowed) {
+        WalkCircleRunsTogether(plan, cx, cy, InsideLighter(*this));
+        return;
     }
+    // With a window each run's cells are gathered as a line's are: they move
+    // one way along each axis, so a stretch of them lies in the box of its
+    // ends; a request once a few dozen of them, and one for each run's rest.
+    const std::int64_t cellsARequest = WalkCellsARequest(plan.Points());
+    struct Gathered {
+        WalkBox box;
+        std::int64_t cells = 0;
+    };
+    Gathered gathered[8];
+    WalkCircleRunsTogether(
+        plan, cx, cy, MarkingLighter(*this), cellsARequest,
+        [&](unsigned points, const CirclePass<std::int32_t>& first, const CirclePass<std::int32_t>& last) {
+            for (int k = 0; k < 8; ++k) {
+                if ((points >> k & 1u) == 0) continue;
+                Gathered& g = gathered[k];
+                std::int32_t col = 0, row = 0;
+                CircleCell(k, cx, cy, first, col, row);
+                g.box.Add(col, row);
+                CircleCell(k, cx, cy, last, col, row);
+                g.box.Add(col, row);
+                g.cells += std::int64_t{last.x} - first.x + 1;
+                if (g.cells < cellsARequest) continue;
+                RequestRepaint(g.box);
+                g = {};
+            }
+        });
+    for (const Gathered& g : gathered) RequestRepaint(g.box);
 }
 
 void LcdWnd::SetGridColor(plat::Colour colour) {

@@ -147,36 +147,20 @@ private:
     private:
         Cell* const* m_cells;
     };
-    // The same with a window: the cells newly lit are gathered into the box
-    // of their squares, one request each `cellsARequest` of them, and the
-    // last when the lighter ends (the walks take it by value, so that is
-    // when the walk does). A walk's consecutive cells are neighbours, so a
-    // box stays close to its cells, and one request costs what dozens of
-    // cells do.
-    class GatheringLighter {
+    // The same, telling whether the cell was dark: with a window, the walk
+    // gathers the repaint area from that.
+    class MarkingLighter {
     public:
-        GatheringLighter(LcdWnd& lcd, std::int64_t cellsARequest)
-            : m_lcd(&lcd), m_cells(lcd.m_cells), m_cellsARequest(cellsARequest), m_left(cellsARequest) {}
-        GatheringLighter(const GatheringLighter&) = delete;
-        GatheringLighter& operator=(const GatheringLighter&) = delete;
-        ~GatheringLighter() { m_lcd->RequestRepaint(m_box); }
-        void operator()(std::int32_t x, std::int32_t y) {
+        explicit MarkingLighter(const LcdWnd& lcd) : m_cells(lcd.m_cells) {}
+        bool operator()(std::int32_t x, std::int32_t y) const {
             Cell& cell = m_cells[y][x];
-            if (cell == 1) return;
+            const bool dark = cell != 1;
             cell = 1;
-            m_box.Add(x, y);
-            if (--m_left > 0) return;
-            m_lcd->RequestRepaint(m_box);
-            m_box = {};
-            m_left = m_cellsARequest;
+            return dark;
         }
 
     private:
-        LcdWnd* m_lcd;
         Cell* const* m_cells;
-        std::int64_t m_cellsARequest;
-        std::int64_t m_left;
-        WalkBox m_box;
     };
     // The same for a line's planned steps: its cells move one way along each
     // axis, so those of a stretch of steps lie in the box of the stretch's

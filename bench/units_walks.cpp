@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "bench/units.h"
+#include "lcd_util/shape_walk.h"
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
@@ -81,8 +82,46 @@ std::function<std::function<void()>()> Circles(bool window) {
     };
 }
 
+// The circle of radius 529 about (568, 543) is cut by the bottom edge (a
+// run for each of its eight points, the longest ring a cut circle lights)
+// and the largest circle inside the matrix is walked with no runs; both are
+// counted a point, as the line is a cell. Each panel takes the circle and
+// its mirror image through the matrix's centre, so 32 panels keep 64
+// repetitions on (nearly) dark cells; with no window the cells' values
+// change nothing.
+constexpr std::int32_t kCutX = 568, kCutY = 543, kCutR = 529;
+
+std::int64_t PointsInside(std::int32_t cx, std::int32_t cy, std::int32_t r) {
+    std::int64_t points = 0;
+    WalkCircleFully(cx, cy, r, [&](std::int64_t x, std::int64_t y) {
+        points += x >= 0 && y >= 0 && x < kCols && y < kRows ? 1 : 0;
+    });
+    return points;
+}
+
+std::function<std::function<void()>()> BigCircles(std::int32_t cx, std::int32_t cy, std::int32_t r, bool window) {
+    return [=] {
+        auto state = std::make_shared<DiagonalPanels>(window);
+        return [=] {
+            const long i = state->rep++;
+            LcdWnd& lcd = state->panels[static_cast<std::size_t>(i / 2 % kPanels)]->lcd;
+            if (i % 2 == 0)
+                lcd.DrawCircle(cx, cy, r);
+            else
+                lcd.DrawCircle(kCols - 1 - cx, kRows - 1 - cy, r);
+            if (lcd.HasNativeWindow()) plat::PaintContext validate(&lcd);
+        };
+    };
+}
+
 }  // namespace
 
+LCDSIM_UNIT({"circle_cut_r529", "point of the r=529 circle cut by an edge (2556 points), no window",
+             PointsInside(kCutX, kCutY, kCutR), BigCircles(kCutX, kCutY, kCutR, false)});
+LCDSIM_UNIT({"circle_cut_r529_window", "point of the r=529 circle cut by an edge, with a window",
+             PointsInside(kCutX, kCutY, kCutR), BigCircles(kCutX, kCutY, kCutR, true)});
+LCDSIM_UNIT({"circle_r511", "point of the largest circle inside (r=511, 2904 points), no window",
+             PointsInside(kCols / 2, kRows / 2, kRows / 2 - 1), BigCircles(kCols / 2, kRows / 2, kRows / 2 - 1, false)});
 LCDSIM_UNIT({"line_diagonal", "line cell on full diagonals of 1280 by 1024, no window", kDiagonalCells,
              Diagonals(false)});
 LCDSIM_UNIT({"line_diagonal_window", "line cell on full diagonals of 1280 by 1024, with a window",

@@ -409,23 +409,80 @@ struct PointAt {
     }
 };
 
+// Passes of one circle's walk, found for the plan. The runs of the eight
+// points begin and end at few distinct passes, near one another, so those
+// found are kept: a pass a few steps after a kept one is reached by
+// stepping, any other entered by the closed form.
+class WalkPasses {
+public:
+    explicit WalkPasses(std::int64_t r) : m_r(r) {
+        m_kept[0] = {0, r, 3 - 2 * r};
+        m_count = 1;
+    }
+
+    // The pass whose x is `x`; false when the walk ends before it.
+    bool At(std::int64_t x, Pass& pass) {
+        constexpr std::int64_t kSteps = 16;
+        const Pass* from = nullptr;
+        for (int i = 0; i < m_count; ++i)
+            if (m_kept[i].x <= x && (from == nullptr || m_kept[i].x > from->x)) from = &m_kept[i];
+        if (from != nullptr && x - from->x <= kSteps) {
+            pass = *from;
+            while (pass.x < x && pass.Step()) {}
+            if (pass.x < x) return false;
+        } else if (!EnterAt(m_r, x, pass)) {
+            return false;
+        }
+        m_kept[m_next] = pass;
+        m_next = (m_next + 1) % kKept;
+        m_count = std::max(m_count, m_next == 0 ? kKept : m_next);
+        return true;
+    }
+
+    // The walk's last pass, whose x is at most `end` and (by the walk's
+    // slope there) more than `end` - 8.
+    const Pass& Last(std::int64_t end) {
+        if (!m_haveLast) {
+            std::int64_t from = std::max<std::int64_t>(0, end - 8);
+            while (!At(from, m_last)) from /= 2;
+            while (m_last.Step()) {}
+            m_haveLast = true;
+        }
+        return m_last;
+    }
+
+private:
+    static constexpr int kKept = 16;
+    std::int64_t m_r;
+    Pass m_kept[kKept]{};
+    int m_count = 0, m_next = 1;
+    Pass m_last{};
+    bool m_haveLast = false;
+};
+
 // The last pass, from `first` (whose point is inside) up to x = `to`, at
 // which the point is inside. The passes where it is form one stretch, and
 // `to` lies at most a few passes past its end (PairsWithYIn's margins, or
 // the walk's end), so a walk from a few passes before `to` finds it; a
 // bisection by the closed form covers any other case.
-Pass LastInside(const PointAt& point, std::int64_t r, const Pass& first, std::int64_t to) {
+Pass LastInside(const PointAt& point, WalkPasses& passes, const Pass& first, std::int64_t to,
+                std::int64_t end) {
+    const Pass& final = passes.Last(end);
+    if (to >= final.x) {
+        if (point.Inside(final)) return final;
+        to = final.x - 1;
+    }
     constexpr std::int64_t kBack = 8;
     Pass lo = first;  // inside
     std::int64_t hi = to;  // the last one is at most here
     Pass probe{};
-    if (hi - lo.x > kBack && EnterAt(r, hi - kBack, probe) && point.Inside(probe)) {
+    if (hi - lo.x > kBack && passes.At(hi - kBack, probe) && point.Inside(probe)) {
         lo = probe;
     } else if (hi - lo.x > kBack) {
         hi = hi - kBack - 1;
         while (hi - lo.x > kBack) {
             const std::int64_t mid = lo.x + (hi - lo.x + 1) / 2;
-            if (EnterAt(r, mid, probe) && point.Inside(probe))
+            if (passes.At(mid, probe) && point.Inside(probe))
                 lo = probe;
             else
                 hi = mid - 1;
@@ -465,17 +522,18 @@ CirclePlan PlanCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int
     // The walk ends where x meets y, near R / sqrt(2); its last pair lies
     // within a step of that.
     const auto end = static_cast<std::int64_t>(std::sqrt(static_cast<long double>(R) * R / 2)) + 4;
+    WalkPasses passes(R);
     for (int k = 0; k < 8; ++k) {
         const PointAt point{kCirclePoints[k], cx, cy, cols, rows};
         const Span run = RelevantRun(point.kind, cx, cy, R, cols, rows);
         if (run.from > run.to || run.from > end) continue;
         Pass first{};
-        if (!EnterAt(R, run.from, first)) continue;
+        if (!passes.At(run.from, first)) continue;
         // A few passes from the run's estimated start to the first inside.
         while (!point.Inside(first))
             if (first.x >= run.to || !first.Step()) break;
         if (!point.Inside(first)) continue;
-        const Pass last = LastInside(point, R, first, std::min(run.to, end));
+        const Pass last = LastInside(point, passes, first, run.to, end);
         // Inside the matrix every coordinate, and so every x and y, fits 32 bits.
         plan.runs[plan.count++] = {k,
                                    {static_cast<std::int32_t>(first.x), static_cast<std::int32_t>(first.y), first.d},

@@ -200,11 +200,11 @@ inline constexpr bool kTellsChange =
     std::is_same_v<std::invoke_result_t<Plot&, std::int32_t, std::int32_t>, bool>;
 
 // The passes from `pass` to the one whose x is lastX, plotting the points
-// of one half (0 to 3, or 4 to 7 when Swapped) that Mask names. Returns
-// the pass at lastX; `changed` is set when a plot tells of a change.
-template <bool Swapped, unsigned Mask, typename Plot>
-inline CirclePass<std::int32_t> WalkHalf(CirclePass<std::int32_t> pass, std::int32_t lastX, std::int32_t cx,
-                                         std::int32_t cy, Plot plot, bool& changed) {
+// that Points names (bit k for point k, in PlotEight's order). Returns the
+// pass at lastX; `changed` is set when a plot tells of a change.
+template <unsigned Points, typename Plot>
+inline CirclePass<std::int32_t> WalkPoints(CirclePass<std::int32_t> pass, std::int32_t lastX, std::int32_t cx,
+                                           std::int32_t cy, Plot plot, bool& changed) {
     bool any = false;
     const auto light = [&](std::int32_t col, std::int32_t row) {
         if constexpr (kTellsChange<Plot>)
@@ -213,12 +213,15 @@ inline CirclePass<std::int32_t> WalkHalf(CirclePass<std::int32_t> pass, std::int
             plot(col, row);
     };
     for (;;) {
-        const std::int32_t along = Swapped ? pass.y : pass.x;
-        const std::int32_t across = Swapped ? pass.x : pass.y;
-        if constexpr ((Mask & 1) != 0) light(cx + along, cy + across);
-        if constexpr ((Mask & 2) != 0) light(cx + along, cy - across);
-        if constexpr ((Mask & 4) != 0) light(cx - along, cy - across);
-        if constexpr ((Mask & 8) != 0) light(cx - along, cy + across);
+        const std::int32_t x = pass.x, y = pass.y;
+        if constexpr ((Points & 0x01u) != 0) light(cx + x, cy + y);
+        if constexpr ((Points & 0x02u) != 0) light(cx + x, cy - y);
+        if constexpr ((Points & 0x04u) != 0) light(cx - x, cy - y);
+        if constexpr ((Points & 0x08u) != 0) light(cx - x, cy + y);
+        if constexpr ((Points & 0x10u) != 0) light(cx + y, cy + x);
+        if constexpr ((Points & 0x20u) != 0) light(cx + y, cy - x);
+        if constexpr ((Points & 0x40u) != 0) light(cx - y, cy - x);
+        if constexpr ((Points & 0x80u) != 0) light(cx - y, cy + x);
         if (pass.x >= lastX) break;
         pass.Advance();
     }
@@ -226,22 +229,49 @@ inline CirclePass<std::int32_t> WalkHalf(CirclePass<std::int32_t> pass, std::int
     return pass;
 }
 
-template <bool Swapped, typename Plot, unsigned... Masks>
-inline CirclePass<std::int32_t> WalkHalfMasked(unsigned mask, const CirclePass<std::int32_t>& pass,
-                                               std::int32_t lastX, std::int32_t cx, std::int32_t cy,
-                                               const Plot& plot, bool& changed,
-                                               std::integer_sequence<unsigned, Masks...>) {
+// The points of one half (0 to 3, or 4 to 7) inside the matrix at a pass
+// are those whose row and whose column both are: a product of a set of
+// rows and a set of columns, so one of these nine (or none).
+inline constexpr unsigned kHalfProducts[] = {0x1, 0x2, 0x4, 0x8, 0x3, 0x6, 0xC, 0x9, 0xF};
+
+// The sets of points with a loop of their own: one half alone, or with the
+// other half whole. Any other set is walked a half at a time.
+template <std::size_t... I>
+constexpr auto OwnLoopSets(std::index_sequence<I...>) {
+    constexpr std::size_t n = std::size(kHalfProducts);
+    return std::integer_sequence<unsigned, (I / n == 0   ? kHalfProducts[I % n]
+                                            : I / n == 1 ? kHalfProducts[I % n] << 4
+                                            : I / n == 2 ? kHalfProducts[I % n] | 0xF0u
+                                                         : 0xFu | kHalfProducts[I % n] << 4)...>{};
+}
+using OwnLoops = decltype(OwnLoopSets(std::make_index_sequence<4 * std::size(kHalfProducts)>{}));
+
+// Walks `points` by its own loop; false when it has none.
+template <typename Plot, unsigned... Sets>
+inline bool WalkOwnLoop(unsigned points, CirclePass<std::int32_t>& last, const CirclePass<std::int32_t>& pass,
+                        std::int32_t lastX, std::int32_t cx, std::int32_t cy, const Plot& plot, bool& changed,
+                        std::integer_sequence<unsigned, Sets...>) {
+    return ((points == Sets && (last = WalkPoints<Sets>(pass, lastX, cx, cy, plot, changed), true)) || ...);
+}
+
+template <typename Plot>
+inline CirclePass<std::int32_t> WalkSet(unsigned points, const CirclePass<std::int32_t>& pass, std::int32_t lastX,
+                                        std::int32_t cx, std::int32_t cy, const Plot& plot, bool& changed) {
     CirclePass<std::int32_t> last = pass;
-    (void)((mask == Masks + 1 && (last = WalkHalf<Swapped, Masks + 1>(pass, lastX, cx, cy, plot, changed), true)) ||
-           ...);
+    if (WalkOwnLoop(points, last, pass, lastX, cx, cy, plot, changed, OwnLoops{})) return last;
+    for (const unsigned half : {points & 0xFu, points & 0xF0u}) {
+        if (half == 0 || WalkOwnLoop(half, last, pass, lastX, cx, cy, plot, changed, OwnLoops{})) continue;
+        for (unsigned bit = 1; bit <= half; bit <<= 1)  // not a product: never so, but each point has a loop
+            if ((half & bit) != 0) WalkOwnLoop(bit, last, pass, lastX, cx, cy, plot, changed, OwnLoops{});
+    }
     return last;
 }
 
 }  // namespace circle_detail
 
 // Walks the plan's runs together: each pass once for all the runs that
-// hold it (twice when both halves of the eight points have some), so the
-// decision step is shared as in the walk inside the matrix. Every point
+// hold it, so the decision step is shared as in the walk inside the matrix
+// (twice in the rare stretches where some of each half's points are out). Every point
 // is inside, so `plot(col, row)` needs no bounds test; inline, since it
 // runs once a point. `plot` is copied for each stretch of passes, as the
 // line's is: it should be small.
@@ -282,12 +312,7 @@ inline void WalkCircleRunsTogether(const CirclePlan& plan, std::int32_t cx, std:
         for (;;) {
             const auto lastX = static_cast<std::int32_t>(end - pass.x < stretchPasses ? end : pass.x + stretchPasses - 1);
             bool changed = false;
-            if ((points & 0xFu) != 0)
-                last = circle_detail::WalkHalfMasked<false>(points & 0xFu, pass, lastX, cx, cy, plot, changed,
-                                                            std::make_integer_sequence<unsigned, 15>{});
-            if ((points & 0xF0u) != 0)
-                last = circle_detail::WalkHalfMasked<true>(points >> 4, pass, lastX, cx, cy, plot, changed,
-                                                           std::make_integer_sequence<unsigned, 15>{});
+            last = circle_detail::WalkSet(points, pass, lastX, cx, cy, plot, changed);
             if (changed) changedStretch(points, pass, last);
             if (lastX >= end) break;
             pass = last;

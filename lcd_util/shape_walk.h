@@ -357,7 +357,8 @@ inline void WalkCircleInside(std::int32_t cx, std::int32_t cy, std::int32_t r, P
     CirclePass<std::int32_t> pass{0, r, 3 - 2 * std::int64_t{r}};
     for (;;) {
         PlotEight(cx, cy, pass.x, pass.y, plot);
-        if (!pass.Step()) return;
+        if (pass.Last()) return;
+        pass.Advance();
     }
 }
 

@@ -145,6 +145,12 @@ void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
         }
         return;
     }
+    DrawCircleCut(cx, cy, r, windowed);
+}
+
+// Kept out of DrawCircle, whose walk inside the matrix runs for every small
+// circle and is compiled best alone.
+void LcdWnd::DrawCircleCut(std::int32_t cx, std::int32_t cy, std::int32_t r, bool windowed) {
     const CirclePlan plan = PlanCircle(cx, cy, r, m_cols, m_rows);
     if (plan.whole) {
         // At most 129 by 129 cells: one box.

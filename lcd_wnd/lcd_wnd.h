@@ -122,6 +122,8 @@ private:
                static_cast<std::uint32_t>(y) < static_cast<std::uint32_t>(m_rows);
     }
     void RequestCellRepaint(std::int32_t x, std::int32_t y);
+    // DrawCircle for a circle not inside the matrix.
+    void DrawCircleCut(std::int32_t cx, std::int32_t cy, std::int32_t r, bool windowed);
     // The inclusive bounds of cells a walk lit; empty while minX > maxX.
     struct WalkBox {
         std::int32_t minX = INT32_MAX, maxX = INT32_MIN;

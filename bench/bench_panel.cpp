@@ -91,11 +91,14 @@ bool AnyLit(const LcdWnd& lcd) {
 
 void FullDiagonal(LcdWnd& lcd) { lcd.DrawLine(0, 0, kCols - 1, kRows - 1); }
 
-// Seconds for one full diagonal on dark cells with no window, the best of
-// a few rounds: what the `diagonals` counters divide by, in the same run.
-double DiagonalSeconds() {
-    static const double seconds = [] {
-        DarkPanels panels(false);
+// Seconds for one full diagonal on dark cells, with or without a window,
+// the best of a few rounds: what the `diagonals` counters divide by, in
+// the same run.
+double DiagonalSeconds(bool withWindow) {
+    static double seconds[2] = {0, 0};
+    double& cached = seconds[withWindow ? 1 : 0];
+    if (cached == 0) cached = [withWindow] {
+        DarkPanels panels(withWindow);
         double best = 1.0;
         for (int round = 0; round < 20; ++round) {
             panels.Next(nullptr);  // a fresh round of dark panels
@@ -106,12 +109,13 @@ double DiagonalSeconds() {
         }
         return best;
     }();
-    return seconds;
+    return cached;
 }
 
 using Draw = void (*)(LcdWnd&);
 
-// One shape on dark cells; `diagonals` is its time over a full diagonal's.
+// One shape on dark cells; `diagonals` is its time over a full diagonal's,
+// both with a window or both without.
 void RunShape(benchmark::State& state, Draw draw, bool withWindow) {
     DarkPanels panels(withWindow);
     {
@@ -121,7 +125,7 @@ void RunShape(benchmark::State& state, Draw draw, bool withWindow) {
     }
     for (auto _ : state) draw(panels.Next(&state));
     state.counters["diagonals"] = benchmark::Counter(
-        DiagonalSeconds(), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        DiagonalSeconds(withWindow), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 struct Shape {
@@ -131,8 +135,12 @@ struct Shape {
 
 // The in-matrix references, then the worst arguments found: lines whose
 // stepwise walk takes up to 5e7 steps, lines whose planning jumps through
-// the most float binades, and circles whose points reach the matrix only
-// over short runs.
+// the most float binades, circles whose points reach the matrix only over
+// short runs, the cut circle with the most points inside (a search over
+// centres and radii: r = 512 about the centre, cut by the bottom row, 2858
+// points, against the diagonal's 1280 cells), and the one with the most
+// passes where some of each half of the eight points are out (walked once
+// a half).
 const Shape kShapes[] = {
     {"line/full_diagonal", FullDiagonal},
     {"line/long_axis_stuck_near_2^30", [](LcdWnd& l) { l.DrawLine(1073741824, -32, INT32_MIN, 3189); }},
@@ -144,6 +152,8 @@ const Shape kShapes[] = {
     {"circle/r30", [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, 30); }},
     {"circle/largest_inside", [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, kRows / 2 - 1); }},
     {"circle/r529_over_the_edges", [](LcdWnd& l) { l.DrawCircle(568, 543, 529); }},
+    {"circle/r512_cut_by_one_row", [](LcdWnd& l) { l.DrawCircle(kCols / 2, kRows / 2, kRows / 2); }},
+    {"circle/r1050_halves_cut", [](LcdWnd& l) { l.DrawCircle(1120, 1056, 1050); }},
     {"circle/r65_at_the_corner", [](LcdWnd& l) { l.DrawCircle(0, 0, 65); }},
     {"circle/r2^31-1_around_the_origin", [](LcdWnd& l) { l.DrawCircle(0, 0, INT32_MAX); }},
     {"circle/r2^31-1_arc_through_the_matrix",

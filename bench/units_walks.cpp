@@ -120,6 +120,10 @@ LCDSIM_UNIT({"circle_cut_r529", "point of the r=529 circle cut by an edge (2556 
              PointsInside(kCutX, kCutY, kCutR), BigCircles(kCutX, kCutY, kCutR, false)});
 LCDSIM_UNIT({"circle_cut_r529_window", "point of the r=529 circle cut by an edge, with a window",
              PointsInside(kCutX, kCutY, kCutR), BigCircles(kCutX, kCutY, kCutR, true)});
+LCDSIM_UNIT({"circle_cut_r512", "point of r=512 about the centre, cut by the bottom row (2858 points), no window",
+             PointsInside(kCols / 2, kRows / 2, kRows / 2), BigCircles(kCols / 2, kRows / 2, kRows / 2, false)});
+LCDSIM_UNIT({"circle_cut_r1050", "point of r=1050 about (1120, 1056), both halves cut (1615 points), no window",
+             PointsInside(1120, 1056, 1050), BigCircles(1120, 1056, 1050, false)});
 LCDSIM_UNIT({"circle_r511", "point of the largest circle inside (r=511, 2904 points), no window",
              PointsInside(kCols / 2, kRows / 2, kRows / 2 - 1), BigCircles(kCols / 2, kRows / 2, kRows / 2 - 1, false)});
 LCDSIM_UNIT({"line_diagonal", "line cell on full diagonals of 1280 by 1024, no window", kDiagonalCells,

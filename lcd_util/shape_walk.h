@@ -130,8 +130,9 @@ struct CirclePass {
     Int x, y;
     std::int64_t d;
     bool Last() const { return x >= y; }
-    // To the next pair; only before the last.
-    void Advance() {
+    // To the next pair; only before the last. Always inline: the walks'
+    // loops are many, and each must hold it.
+    [[gnu::always_inline]] void Advance() {
         if (d < 0) {
             d += 4 * std::int64_t{x} + 6;
         } else {
@@ -234,17 +235,16 @@ inline CirclePass<std::int32_t> WalkPoints(CirclePass<std::int32_t> pass, std::i
 // rows and a set of columns, so one of these nine (or none).
 inline constexpr unsigned kHalfProducts[] = {0x1, 0x2, 0x4, 0x8, 0x3, 0x6, 0xC, 0x9, 0xF};
 
-// The sets of points with a loop of their own: one half alone, or with the
-// other half whole. Any other set is walked a half at a time.
+// The sets of points with a loop of their own: every set that can be
+// inside at a pass, a product (or none) from each half.
 template <std::size_t... I>
 constexpr auto OwnLoopSets(std::index_sequence<I...>) {
-    constexpr std::size_t n = std::size(kHalfProducts);
-    return std::integer_sequence<unsigned, (I / n == 0   ? kHalfProducts[I % n]
-                                            : I / n == 1 ? kHalfProducts[I % n] << 4
-                                            : I / n == 2 ? kHalfProducts[I % n] | 0xF0u
-                                                         : 0xFu | kHalfProducts[I % n] << 4)...>{};
+    constexpr std::size_t n = std::size(kHalfProducts) + 1;
+    constexpr auto half = [](std::size_t i) { return i == 0 ? 0u : kHalfProducts[i - 1]; };
+    return std::integer_sequence<unsigned, (half((I + 1) % n) | half((I + 1) / n) << 4)...>{};
 }
-using OwnLoops = decltype(OwnLoopSets(std::make_index_sequence<4 * std::size(kHalfProducts)>{}));
+using OwnLoops = decltype(OwnLoopSets(
+    std::make_index_sequence<(std::size(kHalfProducts) + 1) * (std::size(kHalfProducts) + 1) - 1>{}));
 
 // Walks `points` by its own loop; false when it has none.
 template <typename Plot, unsigned... Sets>
@@ -259,19 +259,16 @@ inline CirclePass<std::int32_t> WalkSet(unsigned points, const CirclePass<std::i
                                         std::int32_t cx, std::int32_t cy, const Plot& plot, bool& changed) {
     CirclePass<std::int32_t> last = pass;
     if (WalkOwnLoop(points, last, pass, lastX, cx, cy, plot, changed, OwnLoops{})) return last;
-    for (const unsigned half : {points & 0xFu, points & 0xF0u}) {
-        if (half == 0 || WalkOwnLoop(half, last, pass, lastX, cx, cy, plot, changed, OwnLoops{})) continue;
-        for (unsigned bit = 1; bit <= half; bit <<= 1)  // not a product: never so, but each point has a loop
-            if ((half & bit) != 0) WalkOwnLoop(bit, last, pass, lastX, cx, cy, plot, changed, OwnLoops{});
-    }
+    // Not a product in some half: never so, but each point has a loop.
+    for (unsigned bit = 1; bit <= points; bit <<= 1)
+        if ((points & bit) != 0) WalkOwnLoop(bit, last, pass, lastX, cx, cy, plot, changed, OwnLoops{});
     return last;
 }
 
 }  // namespace circle_detail
 
 // Walks the plan's runs together: each pass once for all the runs that
-// hold it, so the decision step is shared as in the walk inside the matrix
-// (twice in the rare stretches where some of each half's points are out). Every point
+// hold it, so the decision step is shared as in the walk inside the matrix. Every point
 // is inside, so `plot(col, row)` needs no bounds test; inline, since it
 // runs once a point. `plot` is copied for each stretch of passes, as the
 // line's is: it should be small.

@@ -344,6 +344,72 @@ TEST(ShapeWalk, EveryCirclePathLightsWhatTheFullWalkLights) {
     }
 }
 
+// Circles whose runs begin or end at each edge, touch an edge from either
+// side, sit at the radius where the whole walk gives way to runs, or reach
+// the matrix from far off: WalkCircle passes each point the full walk
+// passes inside the matrix exactly as often (a run one pass too long or too
+// short, or two runs walked from different passes, shows here), and the
+// panel lights those cells, with and without a window.
+TEST(ShapeWalk, CircleRunsPassEachInsidePointAsOftenAsTheFullWalk) {
+    const int cols = 160, rows = 120;
+    struct Case {
+        const char* name;
+        int cx, cy, r;
+    };
+    const Case cases[] = {
+        {"radius 0 on the edge", 0, 60, 0},
+        {"radius 1 at the corner", 0, 0, 1},
+        {"largest whole walk, cut", 10, 10, 64},
+        {"smallest run walk, cut", 10, 10, 65},
+        {"runs leave through the left edge", 40, 60, 100},
+        {"runs leave through the right edge", 120, 60, 100},
+        {"runs leave through the top edge", 80, 30, 100},
+        {"runs leave through the bottom edge", 80, 90, 100},
+        {"cut by all four edges", 80, 60, 90},
+        {"cut by one row", 80, 65, 65},
+        {"cut by one column", 65, 60, 65},
+        {"tangent to the left edge from outside", -100, 60, 100},
+        {"tangent to the right edge from outside", cols - 1 + 100, 60, 100},
+        {"tangent to the top edge from outside", 80, -100, 100},
+        {"tangent to the bottom edge from outside", 80, rows - 1 + 100, 100},
+        {"just missing the left edge", -101, 60, 100},
+        {"tangent inside the right edge, cut elsewhere", cols - 1 - 100, 60, 100},
+        {"around a corner", cols - 1, rows - 1, 150},
+        {"an arc through one corner", -70, -70, 100},
+        {"centre far to the left", -5000, 60, 5050},
+        {"centre far below", 80, 9000, 8950},
+        {"centre far off diagonally", -4000, -3000, 5060},
+        {"arcs of two halves over the same passes", 140, 131, 131},
+        {"largest radius, arc through the matrix", 240333723, -2006608285, 2020950111},
+        {"largest radius around the origin", 0, 0, INT_MAX},
+        {"largest radius from the far corner", INT_MAX, INT_MAX, INT_MAX},
+        {"largest radius about the middle", 80, 60, INT_MAX},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::pair<int, int>> full, walked;
+        WalkCircleFully(c.cx, c.cy, c.r, [&](std::int64_t x, std::int64_t y) {
+            if (x >= 0 && y >= 0 && x < cols && y < rows) full.push_back({int(x), int(y)});
+        });
+        WalkCircle(c.cx, c.cy, c.r, cols, rows, [&](int x, int y) { walked.push_back({x, y}); });
+        std::sort(full.begin(), full.end());
+        std::sort(walked.begin(), walked.end());
+        EXPECT_EQ(walked, full) << c.name;
+        const CellSet cells(full.begin(), full.end());
+        LcdWnd lcd;
+        lcd.SetMatrix(rows, cols, 1);
+        lcd.DrawCircle(c.cx, c.cy, c.r);
+        EXPECT_EQ(LitCells(lcd), cells) << c.name;
+        WindowedPanel panel;
+        panel.lcd.SetMatrix(rows, cols, 2);
+        panel.Settle();
+        panel.lcd.DrawCircle(c.cx, c.cy, c.r);
+        EXPECT_EQ(LitCells(panel.lcd), cells) << c.name;
+        for (const auto& [x, y] : cells)
+            EXPECT_TRUE(panel.lcd.PendingUpdate().Covers({x * 2, y * 2, x * 2 + 2, y * 2 + 2})) << c.name;
+        EXPECT_EQ(panel.lcd.PendingUpdate().IsEmpty(), cells.empty()) << c.name;
+    }
+}
+
 // With a window, lines and circles on every path (inside the matrix, cut by
 // an edge, large circles over runs), over random prior cells: the same
 // cells as with no window, every changed cell's square in the area asked

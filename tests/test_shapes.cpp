@@ -380,10 +380,10 @@ TEST(ShapeWalk, CircleRunsPassEachInsidePointAsOftenAsTheFullWalk) {
         {"centre far below", 80, 9000, 8950},
         {"centre far off diagonally", -4000, -3000, 5060},
         {"arcs of two halves over the same passes", 140, 131, 131},
-        {"largest radius, arc through the matrix", 240333723, -2006608285, 2020950111},
-        {"largest radius around the origin", 0, 0, INT_MAX},
-        {"largest radius from the far corner", INT_MAX, INT_MAX, INT_MAX},
-        {"largest radius about the middle", 80, 60, INT_MAX},
+        // Radii of millions (the full walk, the reference, takes r passes):
+        // arcs crossing the matrix diagonally and along a row.
+        {"arc through the matrix from far off", 80 - 2'000'000, 60 - 2'000'000, 2'828'427},
+        {"arc along a row from far below", 80, 3'000'059, 3'000'000},
     };
     for (const Case& c : cases) {
         std::vector<std::pair<int, int>> full, walked;

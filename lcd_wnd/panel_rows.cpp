@@ -6,10 +6,65 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+// AVX2 loops are built in beside the SSE2 ones where the compiler can
+// target them a function at a time, and run where the processor has AVX2.
+#if defined(__SSE2__) && defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
+#define LCDSIM_ROWS_AVX2 1
+#else
+#define LCDSIM_ROWS_AVX2 0
+#endif
+#if LCDSIM_ROWS_AVX2
+#include <immintrin.h>
+#endif
 
 namespace {
 
 using plat::Colour;
+
+#if LCDSIM_ROWS_AVX2
+// Eight pixels from a register's worth of cells (eight at pitch 1, four at
+// pitch 2): each cell's byte widened straight to its pixels' lane and
+// compared there, so no shuffles are spent, then blended as in CellRun.
+template <int kPitch>
+[[gnu::target("avx2"), gnu::always_inline]] inline void EightAvx2(const Cell* cells, Colour* to, __m256i dark,
+                                                                  __m256i flip) {
+    __m256i lit;
+    if constexpr (kPitch == 1) {
+        const __m128i eight = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(cells));
+        lit = _mm256_cmpeq_epi32(_mm256_cvtepu8_epi32(eight), _mm256_set1_epi32(1));
+    } else {
+        std::int32_t four;
+        std::memcpy(&four, cells, sizeof four);
+        lit = _mm256_cmpeq_epi64(_mm256_cvtepu8_epi64(_mm_cvtsi32_si128(four)), _mm256_set1_epi64x(1));
+    }
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(to), _mm256_xor_si256(dark, _mm256_and_si256(flip, lit)));
+}
+
+// CellRun::Expand with AVX2, for `count` of at least a register's worth of
+// cells: about half the instructions of the SSE2 loop, whose time they
+// bound. The last group is redone when it is not a whole one.
+template <int kPitch>
+[[gnu::target("avx2")]] void CellsAvx2(const Cell* cells, std::int32_t count, Colour* out, Colour dot,
+                                       Colour darkFirst, Colour darkRest) {
+    constexpr std::int32_t kCells = 8 / kPitch;  // a register's worth
+    const __m256i dark = kPitch == 1 ? _mm256_set1_epi32(static_cast<int>(darkFirst))
+                                     : _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{darkRest} << 32 | darkFirst));
+    const __m256i flip = _mm256_xor_si256(dark, _mm256_set1_epi32(static_cast<int>(dot)));
+    std::int32_t i = 0;
+    for (; i + kCells <= count; i += kCells) EightAvx2<kPitch>(cells + i, out + kPitch * i, dark, flip);
+    if (i < count) EightAvx2<kPitch>(cells + count - kCells, out + kPitch * (count - kCells), dark, flip);
+}
+
+// Whether the AVX2 loops may run here (the processor has AVX2 and the
+// system keeps its registers), asked once.
+bool HasAvx2() {
+    static const bool has = [] {
+        __builtin_cpu_init();  // in case the first paint comes before main
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+#endif
 
 // The pixels of `count` whole cells from `cells` to `out` at pitch 1 or 2
 // (count * pitch pixels). A lit cell (exactly 1) is all `dot`; a dark one
@@ -18,16 +73,23 @@ using plat::Colour;
 // With SSE2, sixteen cells at a time with no test per cell: their lit
 // masks are widened to the pixels and blended in registers (dark ^ (flip &
 // mask)). When the count is not a multiple of sixteen, the last sixteen
-// cells are redone together, which writes the same pixels again. Looking
-// the pixels up in a table by the cells' movemask takes fewer instructions
-// but runs slower on the machines measured: it trades shuffles for loads
-// that wait behind the stores (bench/bench_goals.cpp, BM_Goal_RepaintVsFill).
+// cells are redone together, which writes the same pixels again. (Copying
+// the pixels from a table indexed by the cells' movemask takes a fifth
+// fewer instructions but measured a fifth slower, BM_Goal_RepaintVsFill.)
+// With AVX2 where the processor has it, unless `simd` asks for the
+// baseline.
 template <int kPitch>
 class CellRun {
     static_assert(kPitch == 1 || kPitch == 2);
 
 public:
-    CellRun(Colour dot, Colour darkFirst, Colour darkRest) : m_dot(dot), m_darkFirst(darkFirst), m_darkRest(darkRest) {
+    CellRun(Colour dot, Colour darkFirst, Colour darkRest, RowSimd simd)
+        : m_dot(dot), m_darkFirst(darkFirst), m_darkRest(darkRest) {
+#if LCDSIM_ROWS_AVX2
+        m_avx2 = simd == RowSimd::kBest && HasAvx2();
+#else
+        static_cast<void>(simd);
+#endif
 #if defined(__SSE2__)
         m_dark = kPitch == 1 ? _mm_set1_epi32(static_cast<int>(darkFirst))
                              : _mm_set_epi32(static_cast<int>(darkRest), static_cast<int>(darkFirst),
@@ -37,6 +99,12 @@ public:
     }
 
     void Expand(const Cell* cells, std::int32_t count, Colour* out) const {
+#if LCDSIM_ROWS_AVX2
+        if (m_avx2 && count >= 8 / kPitch) {
+            CellsAvx2<kPitch>(cells, count, out, m_dot, m_darkFirst, m_darkRest);
+            return;
+        }
+#endif
         std::int32_t i = 0;
 #if defined(__SSE2__)
         if (count >= 16) {
@@ -95,6 +163,9 @@ private:
     __m128i m_dark, m_flip;
 #endif
     Colour m_dot, m_darkFirst, m_darkRest;
+#if LCDSIM_ROWS_AVX2
+    bool m_avx2 = false;
+#endif
 };
 
 void WideCells(const Cell* cells, std::int32_t count, std::int32_t pitch, Colour* out, Colour dot, Colour darkFirst,
@@ -230,15 +301,16 @@ void PaintRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point or
 
 }  // namespace
 
-void PaintPanelRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point origin, const plat::Rect& part) {
+void PaintPanelRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point origin, const plat::Rect& part,
+                    RowSimd simd) {
     if (part.IsEmpty()) return;
     // At pitch 1 every pixel row is a grid line, a dark cell all grid.
     if (panel.pitch == 1) {
-        const CellRun<1> cells(panel.dot, panel.grid, panel.grid);
+        const CellRun<1> cells(panel.dot, panel.grid, panel.grid, simd);
         PaintRows(panel, pixels, origin, part,
                   [&](const Cell* c, std::int32_t n, Colour* out, bool) { cells.Expand(c, n, out); });
     } else if (panel.pitch == 2) {
-        const CellRun<2> line(panel.dot, panel.grid, panel.grid), inner(panel.dot, panel.grid, panel.back);
+        const CellRun<2> line(panel.dot, panel.grid, panel.grid, simd), inner(panel.dot, panel.grid, panel.back, simd);
         PaintRows(panel, pixels, origin, part, [&](const Cell* c, std::int32_t n, Colour* out, bool gridLine) {
             (gridLine ? line : inner).Expand(c, n, out);
         });

@@ -51,6 +51,13 @@ template <int kPitch>
                                      : _mm256_set1_epi64x(static_cast<long long>(std::uint64_t{darkRest} << 32 | darkFirst));
     const __m256i flip = _mm256_xor_si256(dark, _mm256_set1_epi32(static_cast<int>(dot)));
     std::int32_t i = 0;
+    // Four groups a turn, so the loop's own count is spent less often.
+    for (; i + 4 * kCells <= count; i += 4 * kCells) {
+        EightAvx2<kPitch>(cells + i, out + kPitch * i, dark, flip);
+        EightAvx2<kPitch>(cells + i + kCells, out + kPitch * (i + kCells), dark, flip);
+        EightAvx2<kPitch>(cells + i + 2 * kCells, out + kPitch * (i + 2 * kCells), dark, flip);
+        EightAvx2<kPitch>(cells + i + 3 * kCells, out + kPitch * (i + 3 * kCells), dark, flip);
+    }
     for (; i + kCells <= count; i += kCells) EightAvx2<kPitch>(cells + i, out + kPitch * i, dark, flip);
     if (i < count) EightAvx2<kPitch>(cells + count - kCells, out + kPitch * (count - kCells), dark, flip);
 }
@@ -238,9 +245,13 @@ public:
     }
 
 private:
-    // Logical columns [from, to) of a row that starts at column m_left.
+    // Logical columns [from, to) of a row that starts at column m_left. The
+    // usual single pixel of the last column line is not worth a call.
     void Fill(Colour* row, std::int64_t from, std::int64_t to, Colour colour) const {
-        if (from < to) plat::FillRun(row + (from - m_left), static_cast<std::size_t>(to - from), colour);
+        if (to - from == 1)
+            row[from - m_left] = colour;
+        else if (from < to)
+            plat::FillRun(row + (from - m_left), static_cast<std::size_t>(to - from), colour);
     }
 
     const PanelRows& m_panel;

@@ -26,7 +26,13 @@ struct PanelRows {
     plat::Colour dot;
 };
 
+// The instructions the painter may use: the best the processor has (AVX2
+// where it is there, on x86 with GCC or Clang), or only what the build
+// targets. Both paint the same pixels; the second lets tests compare them.
+enum class RowSimd { kBest, kBaseline };
+
 // Paints the logical pixels `part` of the picture into `pixels`, where
 // logical (X, Y) is pixel (X - origin.x, Y - origin.y). `part` must lie
 // within the pixels; nothing outside it is touched.
-void PaintPanelRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point origin, const plat::Rect& part);
+void PaintPanelRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point origin, const plat::Rect& part,
+                    RowSimd simd = RowSimd::kBest);

@@ -4,7 +4,9 @@
 #include <algorithm>
 #include <random>
 
+#include "lcd_util/cells.h"
 #include "lcd_wnd/offscreen_dc.h"
+#include "lcd_wnd/panel_rows.h"
 #include "tests/panel_fixture.h"
 #include "platform/draw_context.h"
 #include "platform/update_area.h"
@@ -274,4 +276,41 @@ TEST(PanelPaint, RowPainterMatchesThePlainPainter) {
                     << ", pixel " << x << "," << y;
     }
     EXPECT_GT(rowPainted, 1000);  // most trials take the row painter
+}
+
+// The row painter's AVX2 loops against its SSE2 ones (the same where the
+// processor lacks AVX2), at the pitches that have their own loops, on rows
+// long enough for every grouping and its leftover and on cells holding
+// other values than 0 and 1, which both must show dark. The comparison with
+// the plain painter above runs with the best loops; this carries it over to
+// the others.
+TEST(PanelPaint, RowPainterLoopsAgreeWhateverTheProcessorOffers) {
+    std::mt19937 random(4711);
+    const auto below = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    for (int trial = 0; trial < 400; ++trial) {
+        const int rows = 1 + below(12), cols = below(100), pitch = 1 + below(2);
+        Cell** cells = AllocCells(rows, cols);
+        ASSERT_NE(cells, nullptr);
+        for (int y = 0; y < rows; ++y)
+            for (int x = 0; x < cols; ++x) {
+                const int r = below(8);
+                cells[y][x] = static_cast<Cell>(r < 4 ? 1 : r < 7 ? 0 : 2 + below(254));
+            }
+        const PanelRows panel{cells, rows, cols, pitch, 0xB8C890, kGrid, 0x162012};
+        const int w = cols * pitch + 1 + below(8), h = rows * pitch + 1 + below(4);
+        plat::PixelBuffer noise(w, h);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) noise.At(x, y) = static_cast<Colour>(random() & 0xFFFFFF);
+        const plat::Point origin{below(5) - 2, below(5) - 2};
+        const int l = below(w), t = below(h);
+        const Rect part{l + origin.x, t + origin.y, l + 1 + below(w - l) + origin.x, t + 1 + below(h - t) + origin.y};
+        plat::PixelBuffer best = noise, baseline = noise;
+        PaintPanelRows(panel, best, origin, part, RowSimd::kBest);
+        PaintPanelRows(panel, baseline, origin, part, RowSimd::kBaseline);
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                ASSERT_EQ(best.At(x, y), baseline.At(x, y)) << "trial " << trial << ": " << rows << " rows, " << cols
+                                                            << " cols, pitch " << pitch << ", pixel " << x << "," << y;
+        FreeCells(cells, rows);
+    }
 }

@@ -1,6 +1,7 @@
 // Walk units: full diagonals of the largest matrix the dialog offers, and
 // the demonstration circle, always onto dark cells; with no window the
 // figure is the walk and the cells alone.
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -114,6 +115,22 @@ std::function<std::function<void()>()> BigCircles(std::int32_t cx, std::int32_t 
     };
 }
 
+// Lines far outside the matrix that end up lighting about as many cells as
+// a full diagonal, counted a line, against a whole diagonal: the planning
+// that finds their stretch inside is the difference. With no window the
+// cells' values change nothing, so one panel serves every repetition.
+struct LineArgs {
+    std::int32_t x1, y1, x2, y2;
+};
+
+std::function<std::function<void()>()> Lines(LineArgs line) {
+    return [line] {
+        auto state = std::make_shared<WindowedPanel>();
+        state->lcd.SetMatrix(kRows, kCols, 1);
+        return [state, line] { state->lcd.DrawLine(line.x1, line.y1, line.x2, line.y2); };
+    };
+}
+
 }  // namespace
 
 LCDSIM_UNIT({"circle_cut_r529", "point of the r=529 circle cut by an edge (2556 points), no window",
@@ -133,3 +150,11 @@ LCDSIM_UNIT({"line_diagonal_window", "line cell on full diagonals of 1280 by 102
 LCDSIM_UNIT({"circle_r30", "circle of radius 30 (168 cells), inside the matrix, no window", 1, Circles(false)});
 LCDSIM_UNIT({"circle_r30_window", "circle of radius 30 (168 cells), inside the matrix, with a window", 1,
              Circles(true)});
+LCDSIM_UNIT({"line_whole_diagonal", "whole line: the full diagonal (0,0)-(1279,1023), no window", 1,
+             Lines({0, 0, kCols - 1, kRows - 1})});
+LCDSIM_UNIT({"line_crossing_slowly", "whole line (16777215,-3)-(-2^31,400): 1280 cells in a row, no window", 1,
+             Lines({16777215, -3, INT32_MIN, 400})});
+LCDSIM_UNIT({"line_many_binades", "whole line (16777185,-74)-(-1049576,693): 1280 cells, no window", 1,
+             Lines({16777185, -74, -1049576, 693})});
+LCDSIM_UNIT({"line_from_2^23", "whole line (-313,-8388591)-(1236,16777218): 1024 cells, no window", 1,
+             Lines({-313, -8388591, 1236, 16777218})});

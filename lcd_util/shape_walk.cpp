@@ -210,9 +210,9 @@ struct Stretch {
     std::int64_t enter, leave;  // steps [enter, leave) have their cell inside
 };
 
-// The steps up to `last` whose cell along this axis lies in [0, extent).
-// The cells move one way, so they are one stretch; the walk is left just
-// before it begins.
+// The steps after those done, up to `last`, whose cell along this axis lies
+// in [0, extent). The cells move one way, so they are one stretch; the walk
+// is left just before it begins.
 Stretch InsideStretch(AxisWalk& axis, float inc, std::int32_t extent, std::int64_t last) {
     const auto end = static_cast<double>(extent);
     // trunc(s) >= 0 exactly when s > -1, and trunc(s) < extent when s < extent.
@@ -241,17 +241,22 @@ LinePlan PlanLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_
     plan.xinc = static_cast<float>(static_cast<double>(dx) / static_cast<double>(steps));
     plan.yinc = static_cast<float>(static_cast<double>(dy) / static_cast<double>(steps));
     const std::int64_t last = steps - 1;
+    const bool xLong = std::llabs(dx) >= std::llabs(dy);
     AxisWalk x(static_cast<float>(x1), plan.xinc);
     AxisWalk y(static_cast<float>(y1), plan.yinc);
-    const Stretch sx = InsideStretch(x, plan.xinc, cols, last);
-    if (sx.enter >= sx.leave) return plan;
-    const Stretch sy = InsideStretch(y, plan.yinc, rows, last);
-    const std::int64_t from = std::max(sx.enter, sy.enter);
-    const std::int64_t to = std::min(sx.leave, sy.leave);
+    // The longer axis first: its stretch is the shorter (on a matrix up to
+    // 2^24 long, no longer than the matrix), and the shorter axis is walked
+    // once, to its start, and searched only inside it.
+    AxisWalk& along = xLong ? x : y;
+    AxisWalk& across = xLong ? y : x;
+    const Stretch sa = InsideStretch(along, xLong ? plan.xinc : plan.yinc, xLong ? cols : rows, last);
+    if (sa.enter >= sa.leave) return plan;
+    across.Advance(sa.enter - 1);
+    const Stretch sc = InsideStretch(across, xLong ? plan.yinc : plan.xinc, xLong ? rows : cols, sa.leave - 1);
+    const std::int64_t from = sc.enter;
+    const std::int64_t to = std::min(sa.leave, sc.leave);
     if (from >= to) return plan;
-    x.Advance(from - sx.enter);
-    y.Advance(from - sy.enter);
-    const bool xLong = std::llabs(dx) >= std::llabs(dy);
+    along.Advance(from - sa.enter);
     plan.xLong = xLong;
     // Inside the matrix the longer axis's accumulators lie in [-1, extent].
     plan.wholeLongAxis = (xLong ? cols : rows) <= kStillLongAxis;

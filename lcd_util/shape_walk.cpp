@@ -143,6 +143,10 @@ public:
             const std::int64_t k = std::min(run.length, n);
             Take(run, k);
             n -= k;
+            if (k == run.length && n > 0) {
+                StepAfterRun();
+                --n;
+            }
         }
     }
 
@@ -166,6 +170,10 @@ public:
             };
             if (!pred(sumAt(k - 1))) {
                 Take(run, k);
+                if (k == run.length && m_done < last) {
+                    if (pred(NextSum())) return m_done + 1;
+                    StepAfterRun();
+                }
                 continue;
             }
             std::int64_t from = 0, to = k - 1;
@@ -194,6 +202,13 @@ public:
     }
 
 private:
+    // A run ends where the next sum may leave its binade (or meet a tie):
+    // that step is taken alone, as no run could start with it.
+    void StepAfterRun() {
+        m_a = NextAccumulator(m_a, m_inc);
+        ++m_done;
+    }
+
     void Take(const Run& run, std::int64_t k) {
         // Inside a run a + k delta is a float value, exact in double.
         m_a = k == 1 ? run.next

@@ -151,10 +151,11 @@ public:
     }
 
     // The first step after those done, up to `last`, whose sum satisfies
-    // `pred`, which must be false up to some step and true from it on. The
-    // walk is left just before that step; last + 1 when there is none.
+    // `pred`, which must be false up to some step and true from it on, where
+    // the sum passes `flip`. The walk is left just before that step; last + 1
+    // when there is none.
     template <typename Pred>
-    std::int64_t Find(std::int64_t last, Pred pred) {
+    std::int64_t Find(std::int64_t last, Pred pred, double flip) {
         while (m_done < last) {
             const Run run = RunFrom(m_a, m_inc);
             if (run.length == kForever) {
@@ -176,7 +177,23 @@ public:
                 }
                 continue;
             }
+            // The step is in [from, to]. Inside a run the sums move by delta,
+            // so where they pass `flip` is known to within a step or so: the
+            // bisection starts from the steps about it, whose pred decides.
             std::int64_t from = 0, to = k - 1;
+            const double guess = (flip - sumAt(0)) / run.delta;
+            if (k > 2 && guess > 0 && guess < static_cast<double>(k - 1)) {
+                const auto g = static_cast<std::int64_t>(guess);
+                if (pred(sumAt(g))) {
+                    to = g;
+                    if (g > 0 && !pred(sumAt(g - 1))) from = g;
+                } else {
+                    from = g + 1;
+                    if (pred(sumAt(g + 1))) to = g + 1;
+                }
+            } else if (pred(sumAt(0))) {
+                to = 0;
+            }
             while (from < to) {
                 const std::int64_t mid = from + (to - from) / 2;
                 if (pred(sumAt(mid)))
@@ -231,12 +248,12 @@ struct Stretch {
 Stretch InsideStretch(AxisWalk& axis, float inc, std::int32_t extent, std::int64_t last) {
     const auto end = static_cast<double>(extent);
     // trunc(s) >= 0 exactly when s > -1, and trunc(s) < extent when s < extent.
-    const std::int64_t enter = inc >= 0 ? axis.Find(last, [](double s) { return s > -1.0; })
-                                        : axis.Find(last, [end](double s) { return s < end; });
+    const std::int64_t enter = inc >= 0 ? axis.Find(last, [](double s) { return s > -1.0; }, -1.0)
+                                        : axis.Find(last, [end](double s) { return s < end; }, end);
     if (enter > last) return {enter, enter};
     AxisWalk rest = axis;
-    const std::int64_t leave = inc >= 0 ? rest.Find(last, [end](double s) { return s >= end; })
-                                        : rest.Find(last, [](double s) { return s <= -1.0; });
+    const std::int64_t leave = inc >= 0 ? rest.Find(last, [end](double s) { return s >= end; }, end)
+                                        : rest.Find(last, [](double s) { return s <= -1.0; }, -1.0);
     return {enter, leave};
 }
 
@@ -309,7 +326,7 @@ void WalkLineCreep(const LinePlan& plan, const PlotFn& plot) {
         moving.Advance(1);
         if (moving.Done() >= last) return;
         const auto other = [cell](double s) { return static_cast<std::int32_t>(s) != cell; };
-        if (moving.Find(last, other) > last) return;
+        if (moving.Find(last, other, std::numeric_limits<double>::quiet_NaN()) > last) return;
     }
 }
 

@@ -219,8 +219,8 @@ public:
     }
 
 private:
-    // A run ends where the next sum may leave its binade (or meet a tie):
-    // that step is taken alone, as no run could start with it.
+    // A whole run ends where the next sum may leave its binade: that step
+    // is taken alone, where RunFrom would mostly find a run of one.
     void StepAfterRun() {
         m_a = NextAccumulator(m_a, m_inc);
         ++m_done;

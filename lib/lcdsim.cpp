@@ -1,7 +1,6 @@
 // The panel half of the C API: every call is the panel's own operation on
 // an LcdWnd, or the renderer's export, look and PNG code on it.
 #include <cstring>
-#include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -11,6 +10,7 @@
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/panel_limits.h"
 #include "lib/lcdsim_internal.h"
+#include "render/byte_layout.h"
 #include "render/export.h"
 #include "render/import.h"
 #include "render/panel_picture.h"
@@ -58,19 +58,14 @@ bool KnownLayout(int layout) {
     return layout == LCDSIM_LAYOUT_PAGES || layout == LCDSIM_LAYOUT_KS0108 || layout == LCDSIM_LAYOUT_ROWS;
 }
 
-std::size_t Ceil(std::int32_t n, std::int32_t d) {
-    return static_cast<std::size_t>(n / d + (n % d != 0 ? 1 : 0));
-}
-
 std::size_t FrameSize(const LcdWnd& lcd, int layout) {
-    const auto cols = static_cast<std::size_t>(lcd.Cols());
-    const auto rows = static_cast<std::size_t>(lcd.Rows());
+    const auto size = [&](render::Layout l) {
+        return static_cast<std::size_t>(render::ByteLayout(l, lcd.Cols(), lcd.Rows()).Size());
+    };
     switch (layout) {
-    case LCDSIM_LAYOUT_PAGES: return Ceil(lcd.Rows(), render::kPageRows) * cols;
-    case LCDSIM_LAYOUT_KS0108:
-        return Ceil(lcd.Cols(), render::kKs0108Columns) * Ceil(lcd.Rows(), render::kPageRows) *
-               static_cast<std::size_t>(render::kKs0108Columns);
-    case LCDSIM_LAYOUT_ROWS: return Ceil(lcd.Cols(), 8) * rows;
+    case LCDSIM_LAYOUT_PAGES: return size(render::Layout::Pages);
+    case LCDSIM_LAYOUT_KS0108: return size(render::Layout::Ks0108);
+    case LCDSIM_LAYOUT_ROWS: return size(render::Layout::RowsMsbFirst);
     }
     return 0;
 }

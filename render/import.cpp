@@ -1,15 +1,12 @@
 #include "render/import.h"
 
-#include <algorithm>
 #include <array>
-#include <cerrno>
 #include <charconv>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
 #include "render/byte_layout.h"
 #include "render/import_png.h"
+#include "render/input_file.h"
 #include "render/name_list.h"
 #include "render/script.h"
 
@@ -331,20 +328,6 @@ DecodedFrame DecodePlainPbm(std::string_view bytes) {
     return decoded;
 }
 
-std::string FrameName(std::string_view path) { return path == "-" ? "<stdin>" : std::string(path); }
-
-// Reads up to `limit` bytes of `file` into `text`; false on a read error.
-bool ReadBounded(std::FILE* file, std::size_t limit, std::string& text) {
-    std::vector<char> buffer(65536);
-    while (text.size() < limit) {
-        const std::size_t want = std::min(buffer.size(), limit - text.size());
-        const std::size_t got = std::fread(buffer.data(), 1, want, file);
-        text.append(buffer.data(), got);
-        if (got < want) return std::ferror(file) == 0;
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<ImportFormat> ParseImportFormat(std::string_view name) {
@@ -420,31 +403,16 @@ DecodedFrame DecodeFrame(ImportFormat format, std::string_view bytes, std::optio
 
 FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optional<FrameSize> size) {
     FrameFile frame;
-    const std::string name = FrameName(path);
-    const bool fromStdin = path == "-";
-    std::FILE* file = fromStdin ? stdin : std::fopen(path.c_str(), "rb");
-    if (file == nullptr) {
-        frame.error = name + ": cannot open: " + std::strerror(errno);
+    const InputFile input = ReadInputFile(path, kMaxFrameFileBytes, "a frame file");
+    if (input.error) {
+        frame.error = *input.error;
         return frame;
     }
-    std::string bytes;
-    errno = 0;
-    const bool read = ReadBounded(file, kMaxFrameFileBytes + 1, bytes);
-    const int readErrno = errno;
-    if (!fromStdin) std::fclose(file);
-    if (!read) {
-        frame.error = name + ": cannot read: " + std::strerror(readErrno != 0 ? readErrno : EIO);
-        return frame;
-    }
-    if (bytes.size() > kMaxFrameFileBytes) {
-        frame.error = name + ": expected a frame file of at most " + std::to_string(kMaxFrameFileBytes) + " bytes";
-        return frame;
-    }
-    frame.fileBytes = bytes.size();
-    DecodedFrame decoded = DecodeFrame(format, bytes, size);
+    frame.fileBytes = input.bytes.size();
+    DecodedFrame decoded = DecodeFrame(format, input.bytes, size);
     frame.cells = std::move(decoded.cells);
     frame.otherSize = decoded.otherSize;
-    if (!frame.cells) frame.error = name + ": " + decoded.error;
+    if (!frame.cells) frame.error = input.name + ": " + decoded.error;
     return frame;
 }
 

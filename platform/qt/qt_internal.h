@@ -78,6 +78,14 @@ DialogBaseUnits MeasureBaseUnits(const QFont& font);
 
 QImage RenderIconImage(const IconImage& image);
 
+// Our pixels are 0x00BBGGRR words; Qt's backing store takes 0xFFRRGGBB
+// (RGB32) as a plain copy, and any other format through a conversion of
+// its own at every paint. So pixels are converted once, where they change,
+// into RGB32 images that paints copy from: `count` pixels, or a whole
+// buffer.
+void ToRgb32(const Colour* from, QRgb* to, int count);
+QImage ToRgb32Image(const PixelBuffer& pixels);
+
 int PresentMessageBox(const MessageBoxRequest& request);
 
 class WindowBackendImpl : public WindowBackend {

@@ -20,6 +20,7 @@
 
 #include "platform/qt/live_window.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_internal.h"
 
 namespace plat::qt {
 
@@ -104,14 +105,7 @@ public:
     }
 
     void SetPicture(const PixelBuffer& pixels) {
-        const int w = pixels.Width(), h = pixels.Height();
-        QImage image(w, h, QImage::Format_RGB32);
-        for (int y = 0; y < h; ++y) {
-            const Colour* from = pixels.Row(y);
-            auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-            for (int x = 0; x < w; ++x) to[x] = qRgb(RedOf(from[x]), GreenOf(from[x]), BlueOf(from[x]));
-        }
-        m_image = std::move(image);
+        m_image = ToRgb32Image(pixels);
         if (size() != m_image.size()) setFixedSize(m_image.size());
         update();
     }

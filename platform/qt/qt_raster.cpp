@@ -18,17 +18,6 @@
 
 namespace plat::qt {
 
-namespace {
-
-// The dialog frame: a two-pixel sunken edge around the client area.
-constexpr int kDialogFrameWidth = 2;
-
-QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
-
-// Our pixels are 0x00BBGGRR words; Qt's backing store takes 0xFFRRGGBB
-// (RGB32) as a plain copy, and any other format through a conversion of
-// its own at every paint. So the pixels are converted once, where they
-// change, into an RGB32 image that paints copy from.
 void ToRgb32(const Colour* from, QRgb* to, int count) {
     int i = 0;
 #if defined(__SSE2__)
@@ -50,6 +39,20 @@ void ToRgb32(const Colour* from, QRgb* to, int count) {
 #endif
     for (; i < count; ++i) to[i] = qRgb(RedOf(from[i]), GreenOf(from[i]), BlueOf(from[i]));
 }
+
+QImage ToRgb32Image(const PixelBuffer& pixels) {
+    QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
+    for (std::int32_t y = 0; y < pixels.Height(); ++y)
+        ToRgb32(pixels.Row(y), reinterpret_cast<QRgb*>(image.scanLine(y)), pixels.Width());
+    return image;
+}
+
+namespace {
+
+// The dialog frame: a two-pixel sunken edge around the client area.
+constexpr int kDialogFrameWidth = 2;
+
+QColor ToQColor(Colour c) { return QColor(RedOf(c), GreenOf(c), BlueOf(c)); }
 
 void DrawSunkenFrame(QPainter& painter, const QRect& r) {
     const QColor outerDark(0x80, 0x80, 0x80), innerDark(0x40, 0x40, 0x40);
@@ -176,12 +179,7 @@ protected:
     }
 
 private:
-    void ConvertAll() {
-        const PixelBuffer& screen = m_window.Screen();
-        m_shown = QImage(screen.Width(), screen.Height(), QImage::Format_RGB32);
-        for (std::int32_t y = 0; y < screen.Height(); ++y)
-            ToRgb32(screen.Row(y), reinterpret_cast<QRgb*>(m_shown.scanLine(y)), screen.Width());
-    }
+    void ConvertAll() { m_shown = ToRgb32Image(m_window.Screen()); }
 
     Point ClientPoint(const QMouseEvent* event) const {
         const QPoint p = event->position().toPoint();

@@ -141,16 +141,6 @@ private:
     QTimer m_settle;
 };
 
-QImage ToImage(const PixelBuffer& pixels) {
-    QImage image(pixels.Width(), pixels.Height(), QImage::Format_RGB32);
-    for (int y = 0; y < pixels.Height(); ++y) {
-        const Colour* from = pixels.Row(y);
-        auto* to = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = 0; x < pixels.Width(); ++x) to[x] = qRgb(RedOf(from[x]), GreenOf(from[x]), BlueOf(from[x]));
-    }
-    return image;
-}
-
 }  // namespace
 
 int ShellBackendImpl::TrackPopupMenu(const std::vector<MenuItem>& items, const Window& owner,
@@ -201,7 +191,7 @@ void ShellBackendImpl::DragAcceptFiles(Window& window, bool accept) {
 bool ShellBackendImpl::SetClipboardImage(const PixelBuffer& pixels) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return false;
-    clipboard->setImage(ToImage(pixels));
+    clipboard->setImage(ToRgb32Image(pixels));
     return true;
 }
 

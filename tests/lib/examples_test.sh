@@ -56,6 +56,19 @@ for kind in shared static; do
   check "$work/cmake-$kind" settings_menu
   check "$work/cmake-$kind" hello
 done
+# A project that enables only C finds the package and links the shared library.
+mkdir -p "$work/c-only-src"
+cat >"$work/c-only-src/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(c_only LANGUAGES C)
+find_package(lcdsim 1.0 REQUIRED)
+add_executable(settings_menu "$src/examples/settings_menu/settings_menu.c")
+target_link_libraries(settings_menu PRIVATE lcdsim::lcdsim)
+EOF
+cmake -S "$work/c-only-src" -B "$work/c-only" -DCMAKE_PREFIX_PATH="$prefix" >"$log" 2>&1 \
+  || fail "configuring a C-only project against the package failed"
+cmake --build "$work/c-only" >"$log" 2>&1 || fail "building a C-only project against the package failed"
+check "$work/c-only" settings_menu
 # A statically linked example needs no liblcdsim.so.
 if readelf -d "$work/cmake-static/settings_menu" | grep -q 'liblcdsim'; then
   fail "the static example still needs liblcdsim.so"
@@ -68,4 +81,4 @@ LD_LIBRARY_PATH=$libdir
 export LD_LIBRARY_PATH
 check "$work/pkg-config" settings_menu
 check "$work/pkg-config" hello
-echo "examples: installed, built three ways, frames match lcdsim-render"
+echo "examples: installed, built three ways and from a C-only project, frames match lcdsim-render"

@@ -8,10 +8,12 @@ JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # libFuzzer comes with clang; name another one (clang-15, ...) here.
 FUZZ_CC    ?= clang
 FUZZ_CXX   ?= clang++
+# ccache, where it is installed, makes rebuilds in fresh trees quick.
+LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file
+           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file ccache
 
 .PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen install package clean
 
@@ -33,14 +35,14 @@ deps:
 	fi
 
 $(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+	cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo
 
 $(ASAN_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DLCDSIM_SANITIZE=ON -DLCDSIM_BENCH=OFF
+	cmake -S . -B $(ASAN_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLCDSIM_SANITIZE=ON -DLCDSIM_BENCH=OFF
 
 # libFuzzer wants clang; this configuration builds only the fuzz targets.
 $(FUZZ_BUILD)/CMakeCache.txt: | deps
-	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_FUZZ=ON
+	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_FUZZ=ON
 
 configure: $(BUILD)/CMakeCache.txt
 

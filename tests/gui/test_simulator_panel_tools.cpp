@@ -332,7 +332,11 @@ TEST_F(PanelTools, FailingScriptChangesNothingAndNamesFileAndLine) {
     Choose("스크립트 실행");
     EXPECT_EQ(StateOf(Panel()), before);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_NE(boxes.boxes[0].text.find(bad.string() + ":3: expected"), std::string::npos) << boxes.boxes[0].text;
+    // In the dialog's words, the file and line kept.
+    EXPECT_NE(boxes.boxes[0].text.find(bad.string() + ":3: 인수가 4개(line X1 Y1 X2 Y2) 있어야 하는데 3개입니다"),
+              std::string::npos)
+        << boxes.boxes[0].text;
+    EXPECT_EQ(boxes.boxes[0].caption, "LCD Simulator");
     EXPECT_EQ(boxes.boxes[0].type, plat::kBoxIconError);
 
     // A file that cannot be read, dropped or rerun, is the same.
@@ -341,7 +345,8 @@ TEST_F(PanelTools, FailingScriptChangesNothingAndNamesFileAndLine) {
     fs::remove(bad);
     Key(PanelWidget(), Qt::Key_F5);
     ASSERT_EQ(boxes.boxes.size(), 3u);
-    EXPECT_NE(boxes.boxes[2].text.find(bad.string() + ": cannot open"), std::string::npos);
+    EXPECT_NE(boxes.boxes[2].text.find(bad.string() + ": 열 수 없습니다 (파일이 없습니다)"), std::string::npos)
+        << boxes.boxes[2].text;
     EXPECT_EQ(StateOf(Panel()), before);
 }
 
@@ -364,14 +369,19 @@ TEST_F(PanelTools, RerunAndWatchingFollowTheFile) {
     const std::string inPlace = RenderCells(script);
     EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == inPlace; }, 5000)) << "a write in place";
 
-    // A broken save is reported and draws nothing; the next good one draws.
+    // A broken save is reported in the status tip, with no box to dismiss,
+    // and draws nothing; the next good one draws and clears the tip.
     const PanelState good = StateOf(Panel());
     WriteFile(script, "matrix 30 10 2\ncircle 15 5\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.boxes.size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.Tools().Status().empty(); }, 5000));
+    EXPECT_NE(dlg.Tools().Status().find(script.string() + ":2: 인수가 3개"), std::string::npos)
+        << dlg.Tools().Status();
+    EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(StateOf(Panel()), good);
     SaveLikeAnEditor(script, "matrix 30 10 2\ndot 29 9\n");
     const std::string fixed = RenderCells(script);
     EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == fixed; }, 5000));
+    EXPECT_EQ(dlg.Tools().Status(), "");
 
     Choose("파일이 바뀌면 다시 실행");
     EXPECT_FALSE(dlg.Tools().IsWatching());

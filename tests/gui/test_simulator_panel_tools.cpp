@@ -635,10 +635,14 @@ namespace {
 
 // The largest matrix at the largest pitch; a smaller pitch where the
 // sanitizers make the work many times slower and larger.
+// The goal is that the loop never waits 100 ms; the sanitizers' debug
+// build does the same work on the GUI thread several times slower.
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
 constexpr int kLargePitch = 4;
+constexpr qint64 kLongestGapMs = 400;
 #else
 constexpr int kLargePitch = 10;
+constexpr qint64 kLongestGapMs = 100;
 #endif
 
 // Ticks of a timer while something runs: the longest the event loop went
@@ -694,7 +698,7 @@ TEST_F(LargePicture, SaveRunsBehindAProgressDialogWhileTheWindowAnswers) {
     const int ticks = probe.ticks;
     EXPECT_TRUE(progressSeen);
     EXPECT_GT(ticks, 10) << "the loop ran while the picture was made";
-    EXPECT_LT(probe.longestGapMs, 100) << "the window stopped answering";
+    EXPECT_LT(probe.longestGapMs, kLongestGapMs) << "the window stopped answering";
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(ReadFile(png), RenderFile("--png", dir / "large.lcd", dir / "render.png"));
     EXPECT_EQ(ShownProgress(), nullptr) << "the progress dialog is gone";
@@ -724,7 +728,7 @@ TEST_F(LargePicture, CopyEncodesOncePastesNeverWait) {
     QApplication::clipboard()->clear();
     LoopProbe probe;
     Key(PanelWidget(), Qt::Key_C, Qt::ControlModifier);
-    EXPECT_LT(probe.longestGapMs, 100);
+    EXPECT_LT(probe.longestGapMs, kLongestGapMs);
     const QMimeData* data = QApplication::clipboard()->mimeData();
     ASSERT_NE(data, nullptr);
     ASSERT_TRUE(data->formats().contains("image/png"));

@@ -47,7 +47,7 @@ public:
         for (int b = 0; b < 8; ++b) {
             const std::int32_t y = ys[b];
             if (y < 0) continue;
-            glass.Row(y)[x] = static_cast<Cell>(((value >> b) & 1u) ^ flip);
+            glass.Row(y)[x] = static_cast<Cell>(((static_cast<unsigned>(value) >> b) & 1u) ^ flip);
             lo = y < lo ? y : lo, hi = y > hi ? y : hi;
         }
         if (hi >= 0) glass.Touch({x, lo, x + 1, hi + 1});

@@ -170,7 +170,7 @@ private:
         if (y >= m_glass.Height() || x + 8 > m_glass.Width()) return;
         Cell* cells = m_glass.Row(y) + x;
         const Cell lit = Lit() ? 1 : 0;
-        for (int i = 0; i < 8; ++i) cells[i] = static_cast<Cell>(((value >> (7 - i)) & 1u) & lit);
+        for (int i = 0; i < 8; ++i) cells[i] = static_cast<Cell>(((static_cast<unsigned>(value) >> (7 - i)) & 1u) & lit);
         m_glass.Touch({x, y, x + 8, y + 1});
     }
     bool Lit() const { return m_displayOn && m_graphics && !m_asleep && !m_standby; }

@@ -214,7 +214,8 @@ int lcdsim_expect_frame(const lcdsim_panel* p, const char* path, const char* dif
                 if (int e = liblcdsim::SaveFrame(kFunction, lcd, golden); e != LCDSIM_OK) return e;
                 return LCDSIM_FRAME_WRITTEN;
             }
-            const bool unreadable = result.badInput && ::access(path, R_OK) != 0;
+            const bool unreadable =
+                ::access(path, R_OK) != 0 || std::filesystem::is_directory(golden, ec);
             return Fail(!result.badInput ? LCDSIM_ENOMEM : unreadable ? LCDSIM_EIO : LCDSIM_EFORMAT,
                         std::string(kFunction) + ": " + *result.error);
         }

@@ -13,7 +13,8 @@ LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_C_COMPIL
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file ccache
+           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file ccache \
+           python3-dev python3-pytest python3-numpy python3-pil
 
 .PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen install package clean
 
@@ -69,8 +70,9 @@ fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
 
 test: test-normal test-asan fuzz
 
-# The simulator, lcdsim-render and liblcdsim (header, libraries, CMake
-# package, lcdsim.pc) under PREFIX.
+# The simulator, lcdsim-render, liblcdsim (header, libraries, CMake
+# package, lcdsim.pc) and the Python package (lib/python3/dist-packages/lcdsim)
+# under PREFIX.
 PREFIX ?= /usr/local
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
@@ -81,6 +83,8 @@ package: build
 
 bench: build
 	./$(BUILD)/bench/lcdsim_bench
+	@if [ -d $(BUILD)/bench/python ]; then \
+	  PYTHONPATH=$(BUILD)/python:$(BUILD)/bench/python python3 bench/python/bench_calls.py; fi
 
 # PNG sheets of all 2350 syllables and the ASCII table, 1:1 and enlarged.
 specimen: build

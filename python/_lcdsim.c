@@ -133,11 +133,9 @@ static PyObject *Panel_repr(PanelObject *self) {
 
 /* The key of p[x, y]: a tuple of two integers. */
 static int cell_key(PyObject *key, int *x, int *y, int *outside) {
-    if (!PyTuple_CheckExact(key) || PyTuple_GET_SIZE(key) != 2) {
-        if (!PyTuple_Check(key) || PyTuple_GET_SIZE(key) != 2) {
-            PyErr_Format(PyExc_TypeError, "a cell is p[x, y], two integers; got %.100s", Py_TYPE(key)->tp_name);
-            return -1;
-        }
+    if (!PyTuple_Check(key) || PyTuple_GET_SIZE(key) != 2) {
+        PyErr_Format(PyExc_TypeError, "a cell is p[x, y], two integers; got %.100s", Py_TYPE(key)->tp_name);
+        return -1;
     }
     *outside = 0;
     if (as_coordinate(PyTuple_GET_ITEM(key, 0), x, outside) < 0) return -1;

@@ -220,12 +220,13 @@ Kit MakeKit(const KitOptions& options) {
         sets.push_back(static_cast<std::uint8_t>(strip.offset & 0xFF));
         sets.push_back(static_cast<std::uint8_t>(strip.offset >> 8));
         sets.push_back(static_cast<std::uint8_t>(strip.firstColumn << 4 | (strip.columns - 1)));
-        sets.push_back(static_cast<std::uint8_t>((strip.upper ? 1 : 0) | (strip.lower ? 2 : 0)));
+        const int stride = strip.columns * ((strip.upper ? 1 : 0) + (strip.lower ? 1 : 0));
+        sets.push_back(static_cast<std::uint8_t>((strip.upper ? 1 : 0) | (strip.lower ? 2 : 0) | stride << 2));
     }
     add("The jamo bank: each set's glyphs 1.., their kept columns of the upper band, then of the lower.",
         "lcdsim_fw_jamo", jamo, notes);
     add("Each set: offset into lcdsim_fw_jamo (low byte first), first column << 4 | columns - 1, bands (1 upper, "
-        "2 lower).",
+        "2 lower) | bytes a glyph << 2.",
         "lcdsim_fw_sets", sets);
 
     Bytes vowelSets;

@@ -13,56 +13,19 @@
 
 #include "lcd_util/cp949.h"
 #include "lcd_util/unicode_hangul.h"
-#include "lcd_wnd/lcd_wnd.h"
 #include "lcdsim_text.h"
-#include "render/export.h"
-#include "render/unicode_text.h"
+#include "tests/fwtext/panel_frames.h"
 
 extern "C" int lcdsim_fw_text_utf8_only(unsigned char* frame, int width, int height, int layout, int x, int y,
                                         const char* utf8);
 
 namespace {
 
-using Frame = std::vector<std::uint8_t>;
+using fwtest::Frame;
+using fwtest::LayoutName;
+using fwtest::Panel;
 
 constexpr int kLayouts[] = {LCDSIM_FW_PAGES, LCDSIM_FW_KS0108, LCDSIM_FW_ROWS};
-
-const char* LayoutName(int layout) {
-    return layout == LCDSIM_FW_PAGES ? "pages" : layout == LCDSIM_FW_KS0108 ? "ks0108" : "rows";
-}
-
-// The reference: the panel with the frame's cells, drawn on by the panel's
-// own text walks (lcdsim_text_utf8 with LCDSIM_UNICODE, and lcdsim_text).
-class Panel {
-public:
-    Panel(int width, int height) { m_lcd.SetMatrix(height, width, 1); }
-
-    int Width() const { return m_lcd.Cols(); }
-    int Height() const { return m_lcd.Rows(); }
-
-    void Fill(std::mt19937& rng, bool lit = false) {
-        std::bernoulli_distribution coin(0.5);
-        for (int y = 0; y < Height(); ++y)
-            for (int x = 0; x < Width(); ++x)
-                if (lit || coin(rng)) m_lcd.SetDot(x, y);
-                else m_lcd.ClearDot(x, y);
-    }
-
-    Frame Export(int layout) const {
-        const render::CellMatrix m = render::CellMatrix::Of(m_lcd);
-        if (layout == LCDSIM_FW_PAGES) return render::ToPages(m);
-        if (layout == LCDSIM_FW_ROWS) return render::ToRows(m);
-        Frame all;
-        for (const auto& half : render::ToKs0108Halves(m)) all.insert(all.end(), half.begin(), half.end());
-        return all;
-    }
-
-    void TextUtf8(int x, int y, const std::string& utf8) { render::DrawUnicodeString(m_lcd, x, y, utf8); }
-    void TextCp949(int x, int y, const std::string& cp949) { m_lcd.DrawString(x, y, cp949.c_str()); }
-
-private:
-    LcdWnd m_lcd;
-};
 
 // Where the walk ends: after the last glyph that starts left of the right
 // edge.

@@ -4,6 +4,7 @@
 
 #include "file_io/safe_file.h"
 #include "fwtext/firmware_kit.h"
+#include "render/bus_run.h"
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/frames.h"
@@ -40,6 +41,7 @@ int Run(const Options& options, std::FILE* errors) {
             return Fail(errors, kExitOutputFailed, *error);
         return 0;
     }
+    if (options.bus) return RunBus(options, errors, stdout);
     LcdWnd lcd;
     if (options.import) {
         const FrameFile frame = ReadFrameFile(options.import->format, options.import->path, options.importSize);

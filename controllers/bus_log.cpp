@@ -2,7 +2,7 @@
 
 #include "lcd_util/hex.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -120,4 +120,4 @@ std::string BusPlayer::TakeExplained() {
     return out;
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

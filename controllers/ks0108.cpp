@@ -12,7 +12,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -127,4 +127,4 @@ private:
 
 std::unique_ptr<Controller> MakeKs0108(Glass& glass, int chips) { return std::make_unique<Ks0108>(glass, chips); }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

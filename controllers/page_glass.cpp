@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 void PageGlass::Repaint(Glass& glass, const std::uint8_t* ram, const Area& region) const {
     for (std::int32_t y = region.y0; y < region.y1; ++y)
@@ -25,4 +25,4 @@ void PageGlass::Repaint(Glass& glass, const std::uint8_t* ram, const Area& regio
     }
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

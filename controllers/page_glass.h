@@ -9,7 +9,7 @@
 
 #include "controllers/glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 enum class Light : std::uint8_t {
     Dark,     // display off, sleep, power down, blank: nothing lit
@@ -62,4 +62,4 @@ private:
     std::vector<std::int32_t> m_yOfRow;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

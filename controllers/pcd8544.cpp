@@ -9,7 +9,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -147,4 +147,4 @@ private:
 
 std::unique_ptr<Controller> MakePcd8544(Glass& glass) { return std::make_unique<Pcd8544>(glass); }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

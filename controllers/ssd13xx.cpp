@@ -16,7 +16,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -414,4 +414,4 @@ std::unique_ptr<Controller> MakeSsd13xx(Glass& glass, const SsdWiring& wiring) {
     return std::make_unique<Ssd13xx>(glass, wiring);
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -14,7 +14,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -286,4 +286,4 @@ std::unique_ptr<Controller> MakeSt7565(Glass& glass, St7565Variant variant, int 
     return std::make_unique<St7565>(glass, variant, segBase);
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

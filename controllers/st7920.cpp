@@ -11,7 +11,7 @@
 
 #include "controllers/families.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -210,4 +210,4 @@ private:
 
 std::unique_ptr<Controller> MakeSt7920(Glass& glass) { return std::make_unique<St7920>(glass); }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -83,7 +83,7 @@ TEST(Drivers, Ssd1306FlippedMountingPartialUpdateAndPowerSave) {
 }
 
 TEST(Drivers, RamNeverClearedShowsThePowerOnPattern) {
-    const controllers::PowerOnRam seeded{true, 1234};
+    const lcdsim::controllers::PowerOnRam seeded{true, 1234};
     const std::string init = std::string(kSsd1306Init) + "c 21 00 7F\nc 22 00 00\n" + DataLine(std::vector<std::uint8_t>(128, 0));
     auto m = ctltest::Play("ssd1306-128x64", init, seeded);
     int noise = 0;

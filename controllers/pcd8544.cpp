@@ -2,6 +2,7 @@
 // meaning the shared codes have (80-FF: set X with H=0, set Vop with H=1),
 // so there is a table for each. Power-down (PD) and a blank display show
 // an unlit glass; the RAM is kept.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -108,6 +109,15 @@ private:
     void DataBytes(int, const std::uint8_t* bytes, std::size_t n) override {
         const std::string from = Pointer();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!m_vertical && m_x < kCols - 1 && m_y < kBanks) {
+                // Along the bank up to its last column, in one run.
+                const std::size_t run = std::min<std::size_t>(n - i, static_cast<std::size_t>(kCols - 1 - m_x));
+                std::memcpy(m_ram + m_y * kCols + m_x, bytes + i, run);
+                m_pg.WriteRun(m_glass, m_y, m_x, bytes + i, static_cast<int>(run));
+                m_x += static_cast<int>(run);
+                i += run - 1;
+                continue;
+            }
             if (m_x < kCols && m_y < kBanks) {
                 m_ram[m_y * kCols + m_x] = bytes[i];
                 m_pg.Write(m_glass, m_y, m_x, bytes[i]);

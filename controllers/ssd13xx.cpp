@@ -9,6 +9,7 @@
 // halves swapped or not. The module wires the pins to glass rows in the
 // order its own configuration gives, so another configuration shows
 // interleaved rows. SEG is the column address or its mirror (A0/A1).
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -328,12 +329,23 @@ private:
 
     void DataBytes(int, const std::uint8_t* bytes, std::size_t n) override {
         const int fromPage = m_page, fromCol = m_col;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (m_col < m_cols) {
-                m_ram[m_page * m_cols + m_col] = bytes[i];
-                m_pg.Write(m_glass, m_page, m_col, bytes[i]);
+        for (std::size_t i = 0; i < n;) {
+            // The bytes that go to consecutive columns of this page before
+            // the pointer wraps or stops.
+            std::size_t run = 1;
+            const std::size_t left = n - i;
+            if (Sh1106()) {
+                if (m_col < m_cols - 1) run = std::min<std::size_t>(left, static_cast<std::size_t>(m_cols - 1 - m_col));
+            } else if (m_mode != Mode::Vertical && m_col <= m_colEnd) {
+                run = std::min<std::size_t>(left, static_cast<std::size_t>(m_colEnd - m_col + 1));
             }
+            if (m_col < m_cols) {
+                std::memcpy(m_ram + m_page * m_cols + m_col, bytes + i, run);
+                m_pg.WriteRun(m_glass, m_page, m_col, bytes + i, static_cast<int>(run));
+            }
+            m_col += static_cast<int>(run) - 1;
             Advance();
+            i += run;
         }
         if (Explaining())
             Explain("d  " + std::to_string(n) + " byte" + (n == 1 ? "" : "s") + " from page " + Num(fromPage) +

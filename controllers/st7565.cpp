@@ -7,6 +7,7 @@
 // The glass shows nothing while the display is off (off with all points on
 // is the sleep state) or while the built-in power supply is not fully on
 // (power control 2F).
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -231,13 +232,18 @@ private:
 
     void DataBytes(int, const std::uint8_t* bytes, std::size_t n) override {
         const int fromPage = m_page, fromCol = m_col;
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n;) {
+            // Up to the last column the counter counts; there it stops (or
+            // wraps on the UC1701 when asked to).
+            std::size_t run = 1;
+            if (m_col < kCols - 1) run = std::min<std::size_t>(n - i, static_cast<std::size_t>(kCols - 1 - m_col));
             if (m_col < kCols && m_page < kPages) {
-                m_ram[m_page * kCols + m_col] = bytes[i];
-                m_pg.Write(m_glass, m_page, m_col, bytes[i]);
+                std::memcpy(m_ram + m_page * kCols + m_col, bytes + i, run);
+                m_pg.WriteRun(m_glass, m_page, m_col, bytes + i, static_cast<int>(run));
             }
+            i += run;
             if (m_col < kCols - 1) {
-                ++m_col;
+                m_col += static_cast<int>(run);
             } else if (Uc1701() && (m_advanced & 2)) {  // column wrap around
                 m_col = 0;
                 if (m_advanced & 1) m_page = (m_page + 1) % 8;

@@ -2,6 +2,7 @@
 // own, copied into the panel's cells where it changed after every call.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controllers/modules.h"
 #include "lib/lcdsim_internal.h"
@@ -22,15 +23,10 @@ void Show(lcdsim_controller* c) {
     lcdsim::controllers::Glass& glass = c->module->GetGlass();
     const lcdsim::controllers::Area a = glass.TakeChanged();
     LcdWnd& lcd = c->panel->lcd;
-    for (std::int32_t y = a.y0; y < a.y1; ++y) {
-        const Cell* row = glass.Row(y);
-        for (std::int32_t x = a.x0; x < a.x1; ++x) {
-            if (row[x] != 0)
-                lcd.SetDot(x, y);
-            else
-                lcd.ClearDot(x, y);
-        }
-    }
+    if (a.Empty()) return;
+    std::vector<const Cell*> rows(static_cast<std::size_t>(a.y1 - a.y0));
+    for (std::int32_t y = a.y0; y < a.y1; ++y) rows[static_cast<std::size_t>(y - a.y0)] = glass.Row(y) + a.x0;
+    lcd.SetCellBlock(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0, rows.data());
 }
 
 int NullController(const char* function) {

@@ -1,6 +1,7 @@
 #include "render/bus_run.h"
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "controllers/bus_log.h"
@@ -37,15 +38,10 @@ void ForEachLine(std::string_view text, Each each) {
 // The glass's changed cells into the panel.
 void Show(lcdsim::controllers::Glass& glass, LcdWnd& lcd) {
     const lcdsim::controllers::Area a = glass.TakeChanged();
-    for (std::int32_t y = a.y0; y < a.y1; ++y) {
-        const Cell* row = glass.Row(y);
-        for (std::int32_t x = a.x0; x < a.x1; ++x) {
-            if (row[x] != 0)
-                lcd.SetDot(x, y);
-            else
-                lcd.ClearDot(x, y);
-        }
-    }
+    if (a.Empty()) return;
+    std::vector<const Cell*> rows(static_cast<std::size_t>(a.y1 - a.y0));
+    for (std::int32_t y = a.y0; y < a.y1; ++y) rows[static_cast<std::size_t>(y - a.y0)] = glass.Row(y) + a.x0;
+    lcd.SetCellBlock(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0, rows.data());
 }
 
 }  // namespace

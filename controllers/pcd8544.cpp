@@ -68,11 +68,11 @@ private:
         case Op::Unknown:
             Ignore(b, m_extended ? "not a PCD8544 instruction with H=1" : "not a PCD8544 instruction with H=0");
             return;
-        case Op::Nop: Say(b, "no operation"); return;
+        case Op::Nop: if (Explaining()) Say(b, "no operation"); return;
         case Op::FunctionSet:
             m_powerDown = (b & 4) != 0, m_vertical = (b & 2) != 0, m_extended = (b & 1) != 0;
             Stale();
-            Say(b, std::string("function set: ") + (m_powerDown ? "power-down" : "active") + ", " +
+            if (Explaining()) Say(b, std::string("function set: ") + (m_powerDown ? "power-down" : "active") + ", " +
                        (m_vertical ? "vertical" : "horizontal") + " addressing, " +
                        (m_extended ? "extended instructions (H=1)" : "basic instructions (H=0)"));
             return;
@@ -80,34 +80,34 @@ private:
             m_d = (b & 4) != 0, m_e = (b & 1) != 0;
             Stale();
             static const char* const kNames[] = {"display blank", "all segments on", "normal mode", "inverse video"};
-            Say(b, kNames[(m_d ? 2 : 0) + (m_e ? 1 : 0)]);
+            if (Explaining()) Say(b, kNames[(m_d ? 2 : 0) + (m_e ? 1 : 0)]);
             return;
         }
         case Op::SetY:
             m_y = b & 7;
-            Say(b, Pointer());
+            if (Explaining()) Say(b, Pointer());
             return;
         case Op::SetX:
             m_x = b & 0x7F;
-            Say(b, Pointer() + (m_x >= kCols ? " (beyond the RAM: writes are dropped)" : ""));
+            if (Explaining()) Say(b, Pointer() + (m_x >= kCols ? " (beyond the RAM: writes are dropped)" : ""));
             return;
         case Op::Temperature:
             m_tc = b & 3;
-            Say(b, "temperature coefficient " + Num(m_tc));
+            if (Explaining()) Say(b, "temperature coefficient " + Num(m_tc));
             return;
         case Op::Bias:
             m_bias = b & 7;
-            Say(b, "bias system " + Num(m_bias));
+            if (Explaining()) Say(b, "bias system " + Num(m_bias));
             return;
         case Op::Vop:
             m_vop = b & 0x7F;
-            Say(b, "Vop " + Num(m_vop));
+            if (Explaining()) Say(b, "Vop " + Num(m_vop));
             return;
         }
     }
 
     void DataBytes(int, const std::uint8_t* bytes, std::size_t n) override {
-        const std::string from = Pointer();
+        const std::string from = Explaining() ? Pointer() : std::string();
         for (std::size_t i = 0; i < n; ++i) {
             if (!m_vertical && m_x < kCols - 1 && m_y < kBanks) {
                 // Along the bank up to its last column, in one run.

@@ -273,7 +273,7 @@ Kit MakeKit(const KitOptions& options) {
                 counts.push_back(static_cast<std::uint8_t>(marked & 0xFF));
                 counts.push_back(static_cast<std::uint8_t>(marked >> 8));
             }
-            for (int b = 0; b < 8; ++b) marked += (bits[byte] >> b) & 1u;
+            for (int b = 0; b < 8; ++b) marked += static_cast<std::size_t>((bits[byte] >> b) & 1);
         }
         tables += Define("LCDSIM_FW_KS_BLOCKS", static_cast<long>(counts.size() / 2));
         add("The Unicode syllables KS X 1001 has, a bit each: bit b of byte k is syllable 8k + b (U+AC00 + 8k + b).",

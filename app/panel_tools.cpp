@@ -7,12 +7,12 @@
 #include "file_io/safe_file.h"
 #include "platform/message_box.h"
 #include "render/execute.h"
-#include "render/export.h"
-#include "render/looks.h"
-#include "render/panel_picture.h"
+#include "formats/export.h"
+#include "formats/looks.h"
+#include "formats/panel_picture.h"
 #include "render/script.h"
 #include "render/script_source.h"
-#include "render/writers.h"
+#include "formats/writers.h"
 #include "res/resource.h"
 
 namespace {

@@ -26,8 +26,8 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 #include "platform/pixel_buffer.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/looks.h"
+#include "formats/writers.h"
 
 extern char** environ;
 

@@ -11,8 +11,8 @@
 #include "bench/units.h"
 #include "lcd_wnd/demo.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/looks.h"
+#include "formats/writers.h"
 
 namespace {
 

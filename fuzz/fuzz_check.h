@@ -13,8 +13,8 @@
         }                                                                                        \
     } while (0)
 
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/export.h"
+#include "formats/import.h"
 #include "tests/support/render_readers.h"
 
 // Every export layout of `m` reads back as `m`.

@@ -28,7 +28,7 @@
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"
 #include "render/frames.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "render/options.h"
 #include "render/run.h"
 #include "render/script.h"

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/export.h"
+#include "formats/export.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -13,9 +13,9 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "render/byte_layout.h"
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/byte_layout.h"
+#include "formats/export.h"
+#include "formats/import.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"
-#include "render/export.h"
+#include "formats/export.h"
 #include "fuzz/fuzz_check.h"
 #include "render/script.h"
 

@@ -10,12 +10,12 @@
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/panel_limits.h"
 #include "lib/lcdsim_internal.h"
-#include "render/byte_layout.h"
-#include "render/export.h"
-#include "render/import.h"
-#include "render/panel_picture.h"
-#include "render/unicode_text.h"
-#include "render/writers.h"
+#include "formats/byte_layout.h"
+#include "formats/export.h"
+#include "formats/import.h"
+#include "formats/panel_picture.h"
+#include "lcd_wnd/unicode_text.h"
+#include "formats/writers.h"
 
 static_assert(LCDSIM_MAX_WIDTH == kMaxMatrixWidth && LCDSIM_MAX_HEIGHT == kMaxMatrixHeight &&
                   LCDSIM_MIN_PITCH == kMinPitch && LCDSIM_MAX_PITCH == kMaxPitch,

@@ -7,7 +7,7 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 #include "lib/include/lcdsim/lcdsim.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 
 struct lcdsim_panel {
     LcdWnd lcd;

@@ -10,7 +10,7 @@
 
 #include "lib/lcdsim_internal.h"
 #include "platform/qt/live_window.h"
-#include "render/panel_picture.h"
+#include "formats/panel_picture.h"
 
 struct lcdsim_window {
     lcdsim_panel* panel = nullptr;

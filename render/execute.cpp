@@ -1,7 +1,7 @@
 #include "render/execute.h"
 
 #include "lcd_wnd/demo.h"
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
 
 namespace render {
 

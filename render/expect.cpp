@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "render/byte_layout.h"
-#include "render/import.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/byte_layout.h"
+#include "formats/import.h"
+#include "formats/looks.h"
+#include "formats/writers.h"
 
 namespace render {
 

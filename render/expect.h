@@ -9,7 +9,7 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/pixel_buffer.h"
-#include "render/export.h"
+#include "formats/export.h"
 
 namespace render {
 

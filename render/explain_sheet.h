@@ -11,7 +11,7 @@
 
 #include "render/explain.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 

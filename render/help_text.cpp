@@ -2,10 +2,10 @@
 
 #include "render/explain_sheet.h"
 #include "render/expect.h"
-#include "render/export.h"
+#include "formats/export.h"
 #include "render/frames.h"
-#include "render/import.h"
-#include "render/looks.h"
+#include "formats/import.h"
+#include "formats/looks.h"
 #include "render/options.h"
 #include "render/script.h"
 #include "render/script_source.h"

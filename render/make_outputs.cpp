@@ -3,10 +3,10 @@
 #include <utility>
 
 #include "render/explain_sheet.h"
-#include "render/looks.h"
-#include "render/panel_picture.h"
+#include "formats/looks.h"
+#include "formats/panel_picture.h"
 #include "render/term.h"
-#include "render/writers.h"
+#include "formats/writers.h"
 
 namespace render {
 

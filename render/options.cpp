@@ -6,7 +6,7 @@
 #include <charconv>
 
 #include "render/frame_options.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 
 namespace render {
 

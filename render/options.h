@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/export.h"
+#include "formats/import.h"
 #include "render/script.h"
 
 namespace render {

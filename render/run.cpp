@@ -6,7 +6,7 @@
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/frames.h"
-#include "render/import.h"
+#include "formats/import.h"
 #include "render/script.h"
 #include "render/script_source.h"
 

@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "render/name_list.h"
+#include "formats/name_list.h"
 #include "render/script_line.h"
 
 namespace render {

@@ -1,6 +1,6 @@
 #include "render/script_source.h"
 
-#include "render/input_file.h"
+#include "formats/input_file.h"
 
 namespace render {
 

@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "render/export.h"
-#include "render/looks.h"
+#include "formats/export.h"
+#include "formats/looks.h"
 
 namespace render {
 

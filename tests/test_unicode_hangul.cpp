@@ -13,7 +13,7 @@
 #include "lcd_util/johab.h"
 #include "tests/panel_fixture.h"
 #include "lcd_util/unicode_hangul.h"
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
 
 namespace {
 

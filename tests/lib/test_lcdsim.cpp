@@ -15,10 +15,10 @@
 
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/export.h"
-#include "render/looks.h"
-#include "render/unicode_text.h"
-#include "render/writers.h"
+#include "formats/export.h"
+#include "formats/looks.h"
+#include "lcd_wnd/unicode_text.h"
+#include "formats/writers.h"
 
 namespace {
 

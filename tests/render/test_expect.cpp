@@ -5,7 +5,7 @@
 #include <string>
 
 #include "render/expect.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 
 namespace {
 

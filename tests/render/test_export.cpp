@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/export.h"
+#include "formats/import.h"
 #include "tests/support/render_readers.h"
 
 namespace {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
+#include "formats/export.h"
 #include "render/frames.h"
 
 namespace {

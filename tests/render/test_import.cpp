@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "render/import.h"
-#include "render/writers.h"
+#include "formats/import.h"
+#include "formats/writers.h"
 
 namespace {
 

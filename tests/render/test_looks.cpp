@@ -6,8 +6,8 @@
 #include <set>
 #include <string>
 
-#include "render/looks.h"
-#include "render/panel_picture.h"
+#include "formats/looks.h"
+#include "formats/panel_picture.h"
 
 namespace {
 

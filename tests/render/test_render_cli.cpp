@@ -8,10 +8,10 @@
 
 #include "render/explain.h"
 #include "render/explain_sheet.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "tests/panel_fixture.h"
 #include "tests/render/render_cli.h"
-#include "render/writers.h"
+#include "formats/writers.h"
 #include "tests/support/files.h"
 #include "tests/support/render_readers.h"
 

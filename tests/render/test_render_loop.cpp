@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
-#include "render/writers.h"
+#include "formats/export.h"
+#include "formats/writers.h"
 #include "tests/render/render_cli.h"
 
 namespace {

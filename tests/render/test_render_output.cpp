@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <string>
 
-#include "render/panel_picture.h"
-#include "render/writers.h"
+#include "formats/panel_picture.h"
+#include "formats/writers.h"
 #include "tests/support/png_pixels.h"
 
 namespace {

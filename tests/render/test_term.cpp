@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "render/term.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "render/explain.h"
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/export.h"
+#include "formats/import.h"
 
 namespace testsupport {
 

@@ -1,10 +1,10 @@
-#include "render/import_png.h"
+#include "formats/import_png.h"
 
 #include <png.h>
 
 #include <vector>
 
-#include "render/script.h"
+#include "lcd_wnd/panel_limits.h"
 
 namespace render {
 

@@ -1,14 +1,14 @@
-#include "render/import.h"
+#include "formats/import.h"
 
 #include <array>
 #include <charconv>
 #include <vector>
 
-#include "render/byte_layout.h"
-#include "render/import_png.h"
-#include "render/input_file.h"
-#include "render/name_list.h"
-#include "render/script.h"
+#include "formats/byte_layout.h"
+#include "formats/import_png.h"
+#include "formats/input_file.h"
+#include "formats/name_list.h"
+#include "lcd_wnd/panel_limits.h"
 
 namespace render {
 

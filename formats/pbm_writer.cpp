@@ -1,5 +1,5 @@
-#include "render/export.h"
-#include "render/writers.h"
+#include "formats/export.h"
+#include "formats/writers.h"
 
 namespace render {
 

@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/export.h"
+#include "formats/export.h"
 
 namespace render {
 

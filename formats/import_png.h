@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "render/import.h"
+#include "formats/import.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "render/writers.h"
+#include "formats/writers.h"
 
 namespace render {
 

@@ -1,10 +1,10 @@
-#include "render/looks.h"
+#include "formats/looks.h"
 
 #include <algorithm>
 #include <array>
 
-#include "render/name_list.h"
-#include "render/panel_picture.h"
+#include "formats/name_list.h"
+#include "formats/panel_picture.h"
 
 namespace render {
 

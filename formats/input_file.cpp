@@ -1,4 +1,4 @@
-#include "render/input_file.h"
+#include "formats/input_file.h"
 
 #include <algorithm>
 #include <cerrno>

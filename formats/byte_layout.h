@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/export.h"
+#include "formats/export.h"
 
 namespace render {
 

@@ -1,4 +1,4 @@
-#include "render/panel_picture.h"
+#include "formats/panel_picture.h"
 
 namespace render {
 

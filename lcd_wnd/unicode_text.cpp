@@ -1,4 +1,4 @@
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
 
 #include "lcd_util/fonts.h"
 #include "lcd_util/johab.h"

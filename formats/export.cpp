@@ -1,11 +1,11 @@
-#include "render/export.h"
+#include "formats/export.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "render/byte_layout.h"
-#include "render/name_list.h"
+#include "formats/byte_layout.h"
+#include "formats/name_list.h"
 
 namespace render {
 

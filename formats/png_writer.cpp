@@ -3,7 +3,7 @@
 #include <cstring>
 #include <vector>
 
-#include "render/writers.h"
+#include "formats/writers.h"
 
 namespace render {
 

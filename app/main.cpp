@@ -4,6 +4,8 @@
 #include "platform/qt/qt_backend.h"
 #include "res/resources.h"
 
+using namespace lcdsim;
+
 int main(int argc, char** argv) {
     return plat::qt::EntryRoutine(SimulatorResources(), argc, argv);
 }

@@ -15,6 +15,8 @@
 #include "formats/writers.h"
 #include "res/resource.h"
 
+namespace lcdsim {
+
 namespace {
 
 constexpr const char* kCaption = "LCD Simulator";
@@ -23,9 +25,9 @@ constexpr std::array<int, 6> kScales = {1, 2, 3, 4, 6, 8};
 constexpr plat::Point kKeyboardMenuAt{8, 8};
 
 // The look at `index`: 0 the panel's own colours, then the module looks.
-render::Look LookAt(std::size_t index, const LcdWnd& lcd) {
-    const auto modules = render::ModuleLooks();
-    return index >= 1 && index <= modules.size() ? modules[index - 1] : render::WindowLook(lcd);
+formats::Look LookAt(std::size_t index, const LcdWnd& lcd) {
+    const auto modules = formats::ModuleLooks();
+    return index >= 1 && index <= modules.size() ? modules[index - 1] : formats::WindowLook(lcd);
 }
 
 // Gives `to` the matrix of `from`, cell for cell, through the dot
@@ -59,23 +61,23 @@ std::string ExportNameFor(const std::string& path) {
         if (!ok) c = '_';
     }
     if (!base.empty() && base[0] >= '0' && base[0] <= '9') base.insert(0, "lcd_");
-    return !base.empty() && !render::CheckExportName(base) ? base : std::string(render::kDefaultExportName);
+    return !base.empty() && !formats::CheckExportName(base) ? base : std::string(formats::kDefaultExportName);
 }
 
 struct ExportChoice {
-    render::ExportFormat format;
+    formats::ExportFormat format;
     const char* label;
     const char* patterns;
     const char* suffix;
 };
 
 constexpr std::array<ExportChoice, 6> kExports = {{
-    {render::ExportFormat::Pages, "페이지 순서 (SSD1306, ST7565, KS0108 RAM)", "*.bin", "bin"},
-    {render::ExportFormat::Ks0108, "KS0108 컨트롤러별 절반", "*.bin", "bin"},
-    {render::ExportFormat::Rows, "행 순서 (ST7920, 샤프 메모리 LCD)", "*.bin", "bin"},
-    {render::ExportFormat::Xbm, "XBM 비트맵", "*.xbm", "xbm"},
-    {render::ExportFormat::Pbm, "PBM 비트맵", "*.pbm", "pbm"},
-    {render::ExportFormat::C, "C 헤더", "*.h", "h"},
+    {formats::ExportFormat::Pages, "페이지 순서 (SSD1306, ST7565, KS0108 RAM)", "*.bin", "bin"},
+    {formats::ExportFormat::Ks0108, "KS0108 컨트롤러별 절반", "*.bin", "bin"},
+    {formats::ExportFormat::Rows, "행 순서 (ST7920, 샤프 메모리 LCD)", "*.bin", "bin"},
+    {formats::ExportFormat::Xbm, "XBM 비트맵", "*.xbm", "xbm"},
+    {formats::ExportFormat::Pbm, "PBM 비트맵", "*.pbm", "pbm"},
+    {formats::ExportFormat::C, "C 헤더", "*.h", "h"},
 }};
 
 const std::vector<plat::FileFilter> kScriptFilters = {
@@ -103,7 +105,7 @@ void PanelTools::ShowMenu(plat::Point screenPoint) {
 
     std::vector<plat::MenuItem> looks;
     looks.push_back({ID_PANEL_LOOK_FIRST, "패널 그대로", true, true, m_look == 0, {}, true});
-    const auto modules = render::ModuleLooks();
+    const auto modules = formats::ModuleLooks();
     for (std::size_t i = 0; i < modules.size(); ++i)
         looks.push_back({ID_PANEL_LOOK_FIRST + static_cast<int>(i) + 1, std::string(modules[i].name), true, true,
                          m_look == i + 1, {}, true});
@@ -126,12 +128,12 @@ void PanelTools::ShowMenu(plat::Point screenPoint) {
 }
 
 void PanelTools::Execute(int commandId) {
-    const int lookCount = static_cast<int>(render::ModuleLooks().size()) + 1;
+    const int lookCount = static_cast<int>(formats::ModuleLooks().size()) + 1;
     if (commandId >= ID_PANEL_LOOK_FIRST && commandId < ID_PANEL_LOOK_FIRST + lookCount) {
         m_look = static_cast<std::size_t>(commandId - ID_PANEL_LOOK_FIRST);
         return;
     }
-    if (commandId > ID_PANEL_SCALE_FIRST && commandId <= ID_PANEL_SCALE_FIRST + render::kMaxScale) {
+    if (commandId > ID_PANEL_SCALE_FIRST && commandId <= ID_PANEL_SCALE_FIRST + formats::kMaxScale) {
         m_scale = commandId - ID_PANEL_SCALE_FIRST;
         return;
     }
@@ -161,11 +163,11 @@ bool PanelTools::Write(const std::string& path, const std::string& bytes) const 
 std::optional<plat::PixelBuffer> PanelTools::Picture() {
     LcdWnd copy;
     CopyPanel(m_lcd, copy);
-    if (auto error = render::CheckScale(m_scale, render::PictureWidth(copy), render::PictureHeight(copy))) {
+    if (auto error = formats::CheckScale(m_scale, formats::PictureWidth(copy), formats::PictureHeight(copy))) {
         ShowError("그림이 너무 큽니다. 배율을 줄이십시오.\n\n" + *error);
         return std::nullopt;
     }
-    return render::PaintLook(copy, LookAt(m_look, copy), m_scale);
+    return formats::PaintLook(copy, LookAt(m_look, copy), m_scale);
 }
 
 void PanelTools::SavePicture() {
@@ -180,7 +182,7 @@ void PanelTools::SavePicture() {
         const std::optional<plat::PixelBuffer> picture = Picture();
         if (!picture) return;
         std::string png, error;
-        if (!render::EncodePng(*picture, png, error)) return ShowError("PNG를 만들지 못했습니다.\n\n" + error);
+        if (!formats::EncodePng(*picture, png, error)) return ShowError("PNG를 만들지 못했습니다.\n\n" + error);
         Write(choice->path, png);
     } catch (const std::bad_alloc&) {
         ShowError("메모리가 모자라 그림을 만들지 못했습니다.");
@@ -195,8 +197,8 @@ void PanelTools::ExportCells() {
     for (const ExportChoice& e : kExports) request.filters.push_back({e.label, e.patterns, e.suffix});
     const std::optional<plat::FileDialogChoice> choice = plat::ShowFileDialog(request);
     if (!choice || choice->filter >= kExports.size()) return;
-    const render::ExportFormat format = kExports[choice->filter].format;
-    Write(choice->path, render::Export(format, render::CellMatrix::Of(m_lcd), ExportNameFor(choice->path)));
+    const formats::ExportFormat format = kExports[choice->filter].format;
+    Write(choice->path, formats::Export(format, formats::CellMatrix::Of(m_lcd), ExportNameFor(choice->path)));
 }
 
 void PanelTools::CopyPicture() {
@@ -271,3 +273,5 @@ void PanelTools::OnScriptChanged() {
     }
     RunScript(m_script);
 }
+
+}  // namespace lcdsim

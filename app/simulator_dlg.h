@@ -15,6 +15,11 @@
 #include "platform/dialog.h"
 #include "platform/module.h"
 
+// The GUI tests' view of the dialog's members.
+struct SimulatorDlgAccess;
+
+namespace lcdsim {
+
 class SimulatorDlg : public plat::Dialog {
 public:
     explicit SimulatorDlg(plat::Window* parent = nullptr);
@@ -43,7 +48,7 @@ private:
     void OnPanelRerunScript();
 
     // The tests look at the members as a failed read leaves them.
-    friend struct SimulatorDlgAccess;
+    friend struct ::SimulatorDlgAccess;
 
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
@@ -64,3 +69,5 @@ private:
 
     PLAT_DECLARE_MESSAGE_TABLE()
 };
+
+}  // namespace lcdsim

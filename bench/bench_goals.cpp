@@ -29,6 +29,8 @@
 #include "formats/looks.h"
 #include "formats/writers.h"
 
+using namespace lcdsim;
+
 extern char** environ;
 
 namespace {
@@ -119,15 +121,15 @@ void BM_Goal_PngVsPlainLibpng(benchmark::State& state) {
     LcdWnd lcd;
     DrawDemoTexts(lcd);
     DrawDemoFigures(lcd);
-    const plat::PixelBuffer picture = render::PaintLook(lcd, render::WindowLook(lcd), 1);
+    const plat::PixelBuffer picture = formats::PaintLook(lcd, formats::WindowLook(lcd), 1);
     const std::vector<png_byte> rgb = benchpng::RgbBytes(picture);
     const auto w = static_cast<png_uint_32>(picture.Width()), h = static_cast<png_uint_32>(picture.Height());
     Compare(
         state,
         [&] {
             std::string png, error;
-            render::PaintLook(lcd, render::WindowLook(lcd), 1,
-                              [&](const plat::PixelBuffer& pixels) { render::EncodePng(pixels, png, error); });
+            formats::PaintLook(lcd, formats::WindowLook(lcd), 1,
+                              [&](const plat::PixelBuffer& pixels) { formats::EncodePng(pixels, png, error); });
             benchmark::DoNotOptimize(png.data());
         },
         [&] {

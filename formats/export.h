@@ -34,7 +34,7 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 // A copy of the panel's cells, row after row; every value is 0 or 1.
 struct CellMatrix {
@@ -86,4 +86,4 @@ std::string ToXbm(const CellMatrix& m, std::string_view name);
 std::string ToPbm(const CellMatrix& m);
 std::string ToCHeader(const CellMatrix& m, std::string_view name);
 
-}  // namespace render
+}  // namespace formats

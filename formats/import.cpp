@@ -10,7 +10,7 @@
 #include "formats/name_list.h"
 #include "lcd_wnd/panel_limits.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -436,4 +436,4 @@ std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, st
     return Unpack(bytes, cols, rows, Layout::RowsMsbFirst);
 }
 
-}  // namespace render
+}  // namespace formats

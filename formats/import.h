@@ -18,7 +18,7 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "formats/export.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 enum class ImportFormat { Pages, Ks0108, Rows, Xbm, Pbm, C, Png };
 
@@ -85,4 +85,4 @@ std::optional<CellMatrix> FromPages(std::string_view bytes, std::int32_t cols, s
 std::optional<CellMatrix> FromKs0108(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 
-}  // namespace render
+}  // namespace formats

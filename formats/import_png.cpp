@@ -6,7 +6,7 @@
 
 #include "lcd_wnd/panel_limits.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -74,4 +74,4 @@ DecodedFrame DecodePngFrame(std::string_view bytes) {
     return decoded;
 }
 
-}  // namespace render
+}  // namespace formats

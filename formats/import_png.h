@@ -5,11 +5,11 @@
 
 #include "formats/import.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 // Lit cells are the pixels darker than half grey, as render/import.h
 // defines it. A picture larger than the dialog's largest matrix is refused
 // before its pixels are decoded.
 DecodedFrame DecodePngFrame(std::string_view bytes);
 
-}  // namespace render
+}  // namespace formats

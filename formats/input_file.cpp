@@ -5,7 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -45,4 +45,4 @@ InputFile ReadInputFile(const std::string& path, std::size_t limit, std::string_
     return input;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -6,7 +6,7 @@
 #include "formats/name_list.h"
 #include "formats/panel_picture.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -128,4 +128,4 @@ plat::PixelBuffer PaintLook(LcdWnd& lcd, const Look& look, int scale) {
     return out;
 }
 
-}  // namespace render
+}  // namespace formats

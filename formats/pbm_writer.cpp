@@ -1,8 +1,8 @@
 #include "formats/export.h"
 #include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 std::string FormatPbm(const LcdWnd& lcd) { return ToPbm(CellMatrix::Of(lcd)); }
 
-}  // namespace render
+}  // namespace formats

@@ -5,7 +5,7 @@
 
 #include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -87,4 +87,4 @@ bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& out, std::string
     return written && !sink.outOfMemory;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -17,8 +17,10 @@
 #include "formats/import.h"
 #include "tests/support/render_readers.h"
 
+using namespace lcdsim;
+
 // Every export layout of `m` reads back as `m`.
-inline void CheckExportsReadBack(const render::CellMatrix& m) {
+inline void CheckExportsReadBack(const formats::CellMatrix& m) {
     using namespace render;
     using testsupport::FromCHeader, testsupport::FromPbm, testsupport::FromXbm;
     FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);

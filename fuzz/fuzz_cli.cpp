@@ -33,6 +33,8 @@
 #include "render/run.h"
 #include "render/script.h"
 
+using namespace lcdsim;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include "formats/export.h"
 #include "fuzz/fuzz_check.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace render;

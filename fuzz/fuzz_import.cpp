@@ -17,6 +17,8 @@
 #include "formats/export.h"
 #include "formats/import.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace render;

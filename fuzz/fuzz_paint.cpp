@@ -16,6 +16,8 @@
 #include "formats/writers.h"
 #include "tests/support/png_pixels.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace render;

@@ -13,6 +13,8 @@
 #include "fuzz/fuzz_check.h"
 #include "render/script.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace render;

@@ -16,6 +16,8 @@
 #include "lcd_wnd/unicode_text.h"
 #include "tests/support/render_readers.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace render;

@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace lcdsim {
+
 using PlotFn = std::function<void(std::int32_t x, std::int32_t y)>;
 
 // The line walk: lights the start cell, then one cell for each step along
@@ -366,3 +368,5 @@ void WalkCircleFully(std::int64_t cx, std::int64_t cy, std::int64_t r,
 // The y of the pair whose x is `x` (0 <= x, and x not the last pair), as the
 // walk computes it step by step; exposed for tests.
 std::int64_t CircleYAt(std::int64_t r, std::int64_t x);
+
+}  // namespace lcdsim

@@ -8,6 +8,8 @@
 
 // "1.가나다-까마귀둥지위를 날아간새": 32 bytes of CP949, one group per
 // character, which spans exactly the 256 columns of the default matrix.
+namespace lcdsim {
+
 inline constexpr char kDemoKoreanLine[] =
     "1" "."
     "\xB0\xA1" "\xB3\xAA" "\xB4\xD9"                          // 가 나 다
@@ -25,3 +27,5 @@ static_assert(sizeof(kDemoAsciiLine) == 36 + 1);
 void DrawDemoTexts(LcdWnd& lcd);
 // The circle of radius 30 around (30, 40), then the line from (30, 40) to (120, 40).
 void DrawDemoFigures(LcdWnd& lcd);
+
+}  // namespace lcdsim

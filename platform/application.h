@@ -20,7 +20,7 @@
 #include "platform/message_table.h"
 #include "platform/module.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Application;
 class Window;
@@ -105,7 +105,7 @@ int ApplicationMain(const ModuleResources& module, int argc, char** argv, Messag
 }  // namespace plat
 
 #define PLAT_DECLARE_COMMAND_TABLE() \
-    PLAT_DETAIL_DECLARE_TABLE(::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
+    PLAT_DETAIL_DECLARE_TABLE(::lcdsim::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
 #define PLAT_BEGIN_COMMAND_TABLE(Class, Base) \
-    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
+    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::lcdsim::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
 #define PLAT_END_COMMAND_TABLE() PLAT_DETAIL_END_TABLE()

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Dialog;
 

@@ -5,7 +5,7 @@
 
 #include "platform/application.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 MessageBoxPresenter& Presenter() {

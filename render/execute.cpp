@@ -3,7 +3,7 @@
 #include "lcd_wnd/demo.h"
 #include "lcd_wnd/unicode_text.h"
 
-namespace render {
+namespace lcdsim::render {
 
 namespace {
 

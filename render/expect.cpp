@@ -7,7 +7,10 @@
 #include "formats/looks.h"
 #include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -11,7 +11,10 @@
 #include "platform/pixel_buffer.h"
 #include "formats/export.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 inline constexpr std::size_t kReportedDifferences = 5;
 

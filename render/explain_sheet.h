@@ -15,7 +15,10 @@
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 inline constexpr int kMaxSheetChars = 256;  // further characters are left off
 inline constexpr std::int32_t kSheetPitch = 6;

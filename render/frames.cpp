@@ -8,7 +8,10 @@
 #include "render/execute.h"
 #include "render/expect.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -11,7 +11,10 @@
 #include "render/script_source.h"
 #include "render/term.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

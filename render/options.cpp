@@ -8,7 +8,10 @@
 #include "render/frame_options.h"
 #include "formats/looks.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

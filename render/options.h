@@ -9,7 +9,10 @@
 #include "formats/import.h"
 #include "render/script.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 enum class OutputKind { Cells, Pbm, Png, Export, ExplainSheet, Term };
 

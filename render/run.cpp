@@ -10,7 +10,10 @@
 #include "render/script.h"
 #include "render/script_source.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

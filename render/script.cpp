@@ -5,7 +5,10 @@
 #include "formats/name_list.h"
 #include "render/script_line.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

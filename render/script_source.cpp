@@ -2,7 +2,10 @@
 
 #include "formats/input_file.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 ScriptSource ReadScriptSource(const std::string& path) {
     InputFile input = ReadInputFile(path, kMaxScriptBytes, "a script");

@@ -11,6 +11,8 @@
     LCDSIM_STR(LCDSIM_VERSION_MAJOR) "." LCDSIM_STR(LCDSIM_VERSION_MINOR) "." LCDSIM_STR( \
         LCDSIM_VERSION_PATCH) "." LCDSIM_STR(LCDSIM_VERSION_TWEAK)
 
+namespace lcdsim {
+
 namespace {
 
 constexpr std::uint16_t kMajor = LCDSIM_VERSION_MAJOR;
@@ -50,3 +52,5 @@ struct VersionNote {
 [[gnu::used]] const char kSimulatorVersionString[] = "LCD Simulator " LCDSIM_VERSION_TEXT;
 
 const plat::VersionRecord& SimulatorVersion() { return kVersion; }
+
+}  // namespace lcdsim

@@ -19,6 +19,8 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "lcd_wnd/unicode_text.h"
 
+using namespace lcdsim;
+
 namespace {
 
 constexpr int kCols = 1280;
@@ -131,7 +133,7 @@ void BM_Panel_TextUnicode(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
         const Spot s = NextSpot(i);
-        render::DrawUnicodeString(panel.lcd, s.x, s.y, kUnicodeLine);
+        DrawUnicodeString(panel.lcd, s.x, s.y, kUnicodeLine);
     }
 }
 BENCHMARK(BM_Panel_TextUnicode);

@@ -10,6 +10,8 @@
 
 class QWidget;
 
+namespace lcdsim {
+
 namespace plat {
 class Window;
 }
@@ -46,3 +48,5 @@ int EntryRoutine(const ModuleResources& module, int argc, char** argv);
 QWidget* WidgetOf(const Window& window);
 
 }  // namespace plat::qt
+
+}  // namespace lcdsim

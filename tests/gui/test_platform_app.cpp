@@ -14,6 +14,8 @@
 #include "platform/qt/qt_backend.h"
 #include "tests/gui/platform_gui.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace guitest;

@@ -20,6 +20,8 @@
 #include "tests/gui/simulator_fixture.h"
 #include "tests/support/files.h"
 
+using namespace lcdsim;
+
 namespace simtest {
 namespace {
 

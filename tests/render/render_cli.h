@@ -9,6 +9,8 @@
 
 #include "tests/support/files.h"
 
+using namespace lcdsim;
+
 namespace render_cli {
 
 namespace fs = std::filesystem;

@@ -7,9 +7,11 @@
 #include "render/expect.h"
 #include "formats/looks.h"
 
+using namespace lcdsim;
+
 namespace {
 
-using render::CellMatrix;
+using formats::CellMatrix;
 using render::CompareFrames;
 
 CellMatrix Dots(std::int32_t cols, std::int32_t rows, std::initializer_list<std::pair<int, int>> lit) {
@@ -70,7 +72,7 @@ TEST(Expect, TheDifferencePictureMarksEachKindInItsColour) {
     lcd.SetDot(0, 0);  // lit, expected dark
     lcd.SetDot(1, 0);  // lit in both
     const CellMatrix expected = Dots(4, 3, {{1, 0}, {3, 2}});  // (3, 2) expected lit, dark
-    const plat::PixelBuffer plain = render::PaintLook(lcd, render::WindowLook(lcd), 1);
+    const plat::PixelBuffer plain = formats::PaintLook(lcd, formats::WindowLook(lcd), 1);
     const plat::PixelBuffer diff = render::PaintDifferences(lcd, expected, 1);
     ASSERT_EQ(diff.Width(), plain.Width());
     ASSERT_EQ(diff.Height(), plain.Height());

@@ -13,7 +13,7 @@ LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_C_COMPIL
 
 # Every Debian package the build, the tests and the run need.
 PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file ccache
+           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file ccache python3
 
 .PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen install package clean
 

@@ -1,6 +1,6 @@
 // The matrix in the byte orders of display controllers and in two image
 // formats, for getting what the panel shows onto a device. Every writer has
-// a reader in render/import.h, which brings such frames back in.
+// a reader in formats/import.h, which brings such frames back in.
 //
 // | format | bytes                                                          |
 // |--------|----------------------------------------------------------------|

@@ -2,7 +2,7 @@
 // pixel per cell, for starting the panel from a frame (--import) and for
 // comparing it with one (--expect).
 //
-// Every reader takes exactly what its writer in render/export.h gives (for
+// Every reader takes exactly what its writer in formats/export.h gives (for
 // xbm and pbm, also what other tools commonly write in those forms, plain
 // PBM (P1) among them) and refuses anything else. A PNG pixel is a lit cell
 // when it is darker than half grey: its luma, 0.299 R + 0.587 G + 0.114 B on

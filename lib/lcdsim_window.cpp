@@ -11,6 +11,7 @@
 #include "lib/lcdsim_internal.h"
 #include "platform/qt/live_window.h"
 #include "formats/panel_picture.h"
+#include "platform/qt/qt_backend.h"
 
 using namespace lcdsim;
 
@@ -125,9 +126,9 @@ lcdsim_window* lcdsim_window_open(lcdsim_panel* p, const char* title, const lcds
         switch (result) {
         case plat::qt::LiveOpenResult::Opened: break;
         case plat::qt::LiveOpenResult::NoDisplay:
-            return Fail(LCDSIM_ENODISPLAY,
-                        "lcdsim_window_open: no display to show the window on (set DISPLAY or "
-                        "WAYLAND_DISPLAY, or LCDSIM_DUMP=FILE.png to write each frame to a file instead)");
+            return Fail(LCDSIM_ENODISPLAY, "lcdsim_window_open: no display to show the window on: " +
+                                               plat::qt::DisplayProblem().value_or("it went away") +
+                                               " (or set LCDSIM_DUMP=FILE.png to write each frame to a file)");
         case plat::qt::LiveOpenResult::WrongThread:
             return Fail(LCDSIM_EWINDOW, "lcdsim_window_open: windows belong to the main thread (the one Qt runs on)");
         case plat::qt::LiveOpenResult::NoWidgets:

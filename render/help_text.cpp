@@ -211,7 +211,8 @@ the same file). Each file is written under a temporary name in its directory
 and renamed over its name once every output has been made, all or none, so a
 failed or interrupted run leaves no output behind and changes no file. A
 replaced file keeps its mode; a symbolic link is followed; a device, a FIFO,
-a socket and /dev/stdout are written in place. A FILE that begins with '-'
+a socket and /dev/stdout are written in place (a FIFO with no reader blocks
+until one opens it, as the shell's > does). A FILE that begins with '-'
 is refused as a probable slip; write ./-x for a file named -x. Without any
 output the script is only checked, and a note on standard error says so.
 

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -454,6 +455,170 @@ TEST(JamoBank, SyllablesStayDistinguishable) {
     std::copy_if(pairs.begin(), pairs.end(), std::back_inserter(near),
                  [](const SyllablePair& p) { return p.distance <= kNear; });
     EXPECT_LT(near.size(), kNearPairsAllowed) << "pairs within " << kNear << " cells: " << DescribePairs(near, 20);
+}
+
+// The census of the 2350 syllables as a reader meets them: how many pairs
+// blur, how high the syllables without a final sit, and how close
+// neighbours on a line come. The figures are measured on the composed
+// 16x16 bitmaps, so they hold for whatever glyphs the bank draws.
+struct Census {
+    std::vector<GlyphBytes> bitmaps;  // in the order of g_johabHangul
+    std::vector<SyllablePair> nearPairs;  // within kNearLimit cells
+    static constexpr int kNearLimit = 7;
+    int closest = kJamoGlyphBytes * 8;
+    std::size_t withinTenthOfInk = 0;  // pairs whose distance is at most 10% of their mean ink
+};
+
+int InkOf(const GlyphBytes& bitmap) { return LitCells(bitmap.data()); }
+
+const Census& SyllableCensus() {
+    static const Census census = [] {
+        Census c;
+        using Bits = std::array<std::uint64_t, kJamoGlyphBytes / 8>;
+        std::vector<Bits> bits;
+        std::vector<int> ink;
+        for (const std::uint16_t johab : g_johabHangul) {
+            GlyphBytes bytes;
+            ComposeHangul(johab, bytes.data());
+            c.bitmaps.push_back(bytes);
+            Bits b;
+            std::memcpy(b.data(), bytes.data(), bytes.size());
+            bits.push_back(b);
+            ink.push_back(InkOf(bytes));
+        }
+        for (std::size_t i = 0; i < bits.size(); ++i) {
+            for (std::size_t j = i + 1; j < bits.size(); ++j) {
+                int distance = 0;
+                for (std::size_t w = 0; w < bits[i].size(); ++w) distance += std::popcount(bits[i][w] ^ bits[j][w]);
+                c.closest = std::min(c.closest, distance);
+                if (distance <= Census::kNearLimit) c.nearPairs.push_back({distance, g_johabHangul[i], g_johabHangul[j]});
+                if (20 * distance <= ink[i] + ink[j]) ++c.withinTenthOfInk;
+            }
+        }
+        std::stable_sort(c.nearPairs.begin(), c.nearPairs.end(),
+                         [](const SyllablePair& a, const SyllablePair& b) { return a.distance < b.distance; });
+        return c;
+    }();
+    return census;
+}
+
+const GlyphBytes& Composed(char32_t syllable) {
+    const Census& census = SyllableCensus();
+    const std::optional<std::uint16_t> johab = UnicodeToJohab(syllable);
+    const auto* at = std::find(std::begin(g_johabHangul), std::end(g_johabHangul), johab.value());
+    return census.bitmaps.at(static_cast<std::size_t>(at - std::begin(g_johabHangul)));
+}
+
+int Distance(const GlyphBytes& a, const GlyphBytes& b) {
+    int distance = 0;
+    for (std::size_t i = 0; i < a.size(); ++i) distance += std::popcount(static_cast<unsigned>(a[i] ^ b[i]));
+    return distance;
+}
+
+TEST(JamoBank, FewSyllablePairsBlur) {
+    constexpr std::size_t kPairsWithinSevenAllowed = 300;
+    const Census& census = SyllableCensus();
+    EXPECT_LE(census.nearPairs.size(), kPairsWithinSevenAllowed)
+        << "pairs within " << Census::kNearLimit << " cells: " << DescribePairs(census.nearPairs, 40);
+    RecordProperty("closest", census.closest);
+    RecordProperty("pairs_within_7", static_cast<int>(census.nearPairs.size()));
+    RecordProperty("pairs_within_a_tenth_of_ink", static_cast<int>(census.withinTenthOfInk));
+}
+
+// Families that blurred at the module's size: ㄲ/ㅁ, ㅝ/ㅟ, ㅁ/ㅂ, ㅅ/ㅈ, ㄴ/ㅌ,
+// ㅗ/ㅡ.
+TEST(JamoBank, TellingPairsStayApart) {
+    struct Pair {
+        char32_t first, second;
+        int atLeast;
+    };
+    constexpr Pair pairs[] = {
+        {U'깍', U'막', 12}, {U'까', U'마', 14}, {U'원', U'윈', 8}, {U'마', U'바', 9},
+        {U'산', U'잔', 8},  {U'나', U'타', 9},  {U'고', U'그', 10},
+    };
+    for (const Pair& p : pairs) {
+        const GlyphBytes& a = Composed(p.first);
+        const GlyphBytes& b = Composed(p.second);
+        EXPECT_GE(Distance(a, b), p.atLeast) << EncodeUtf8(p.first) << "/" << EncodeUtf8(p.second) << "\n"
+                                             << Art(a.data()) << "\n" << Art(b.data());
+    }
+}
+
+double CentroidRow(const GlyphBytes& bitmap) {
+    int rows = 0;
+    int lit = 0;
+    for (int row = 0; row < kGlyphRows; ++row) {
+        for (int column = 0; column < kJamoGlyphWidth; ++column) {
+            if (!Lit(bitmap.data(), row, column)) continue;
+            rows += row;
+            ++lit;
+        }
+    }
+    return static_cast<double>(rows) / lit;
+}
+
+// 고 그 노 소 ... have no final to fill the bottom of the block; drawn too
+// high they hop above the line of text around them.
+TEST(JamoBank, SyllablesOfOGyoEuWithoutAFinalSitOnTheLine) {
+    constexpr double kRowsAboveAllowed = 0.5;
+    const Census& census = SyllableCensus();
+    double plainRows = 0, finalRows = 0;
+    int plain = 0, final = 0;
+    for (std::size_t i = 0; i < census.bitmaps.size(); ++i) {
+        const std::uint16_t johab = g_johabHangul[i];
+        const int vowel = g_jungIndex[VowelField(johab)];
+        const double row = CentroidRow(census.bitmaps[i]);
+        if (g_jongIndex[FinalField(johab)] != 0) {
+            finalRows += row;
+            ++final;
+        } else if (vowel == 9 || vowel == 13 || vowel == 19) {  // ㅗ ㅛ ㅡ
+            plainRows += row;
+            ++plain;
+        }
+    }
+    ASSERT_GT(plain, 0);
+    ASSERT_GT(final, 0);
+    const double above = finalRows / final - plainRows / plain;
+    RecordProperty("rows_above", std::to_string(above));
+    EXPECT_LE(above, kRowsAboveAllowed) << "the " << plain << " syllables of ㅗ ㅛ ㅡ without a final sit " << above
+                                        << " rows above the " << final << " with a final, by their ink's centroid";
+}
+
+// Syllables stand side by side with no gap of their own. Where the last
+// column of one and the first lit column of the next leave a single dark
+// column in some row, the two read as one shape.
+TEST(JamoBank, NeighbouringSyllablesRarelyPinch) {
+    constexpr double kPinchedShareAllowed = 0.05;
+    const Census& census = SyllableCensus();
+    // Per row, the dark columns a syllable leaves at its right and its left
+    // edge; an empty row leaves the whole block.
+    using Margins = std::array<int, kGlyphRows>;
+    std::map<Margins, long> rightMargins, leftMargins;
+    for (const GlyphBytes& bitmap : census.bitmaps) {
+        Margins right, left;
+        for (std::size_t row = 0; row < right.size(); ++row) {
+            right[row] = left[row] = kJamoGlyphWidth;
+            for (int column = 0; column < kJamoGlyphWidth; ++column) {
+                if (!Lit(bitmap.data(), static_cast<int>(row), column)) continue;
+                left[row] = std::min(left[row], column);
+                right[row] = kJamoGlyphWidth - 1 - column;
+            }
+        }
+        ++rightMargins[right];
+        ++leftMargins[left];
+    }
+    long pinched = 0;
+    for (const auto& [right, before] : rightMargins) {
+        for (const auto& [left, after] : leftMargins) {
+            bool pinch = false;
+            for (std::size_t row = 0; row < right.size(); ++row) pinch = pinch || right[row] + left[row] <= 1;
+            if (pinch) pinched += before * after;
+        }
+    }
+    const double count = static_cast<double>(census.bitmaps.size());
+    const double share = static_cast<double>(pinched) / (count * count);
+    RecordProperty("pinched_share", std::to_string(share));
+    EXPECT_LE(share, kPinchedShareAllowed) << share * 100 << "% of ordered neighbour pairs are one dark column apart";
 }
 
 TEST(JamoBank, GaComposesToItsKnownBitmap) {

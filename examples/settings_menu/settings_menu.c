@@ -59,7 +59,7 @@ int main(void) {
     lcdsim_panel *p = lcdsim_panel_new(128, 64, 2);
     lcdsim_window *w;
     lcdsim_event ev;
-    int selected = 0, running = 1;
+    int selected = 0, running = 1, status = 0;
 
     look.look = "stn-yellow-green";
     look.scale = 2;
@@ -71,11 +71,13 @@ int main(void) {
     }
     while (running) {
         draw(p, selected);
-        if (lcdsim_window_present(w) != LCDSIM_OK) {
+        /* A frame that was not shown (or, under LCDSIM_DUMP, not written)
+         * fails the program, so that a CI job built on it fails too. */
+        if (lcdsim_window_present(w) != LCDSIM_OK || lcdsim_window_wait(w, &ev, -1) < 0) {
             fprintf(stderr, "settings_menu: %s\n", lcdsim_last_error());
+            status = 1;
             break;
         }
-        if (lcdsim_window_wait(w, &ev, -1) < 0) break;
         if (ev.type == LCDSIM_EVENT_CLOSE) running = 0;
         if (ev.type != LCDSIM_EVENT_KEY_DOWN) continue;
         switch (ev.key) {
@@ -90,5 +92,5 @@ int main(void) {
     }
     lcdsim_window_close(w);
     lcdsim_panel_free(p);
-    return 0;
+    return status;
 }

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "platform/module.h"
 
@@ -32,10 +34,14 @@ private:
     std::unique_ptr<Parts> m_parts;
 };
 
-// True when a window can be shown: QT_QPA_PLATFORM lists a platform that
-// can start (xcb only with DISPLAY set, wayland only with WAYLAND_DISPLAY,
-// any other, offscreen among them, as it is), or, when it is unset, DISPLAY
-// or WAYLAND_DISPLAY is set.
+// Why Qt could not start a platform, asked before Qt is started (Qt ends
+// the process when none of its list starts): nullopt when one of the
+// platforms Qt would try (QT_QPA_PLATFORM's list, else Wayland where the
+// session is one, then X11) has its plugin installed and, for X11 and
+// Wayland, a server that accepts a connection; else what failed for each,
+// naming the server or plugin.
+std::optional<std::string> DisplayProblem();
+// !DisplayProblem().
 bool DisplayAvailable();
 
 // The framework's entry routine over Qt: starts Qt, installs the backend and

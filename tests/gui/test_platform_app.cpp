@@ -3,7 +3,9 @@
 
 #include <QMessageBox>
 #include <QTimer>
+#include <signal.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -13,6 +15,7 @@
 #include "platform/application.h"
 #include "platform/qt/qt_backend.h"
 #include "tests/gui/platform_gui.h"
+#include "tests/support/files.h"
 
 using namespace lcdsim;
 
@@ -66,28 +69,35 @@ TEST(EntryRoutine, WithoutADisplayItSaysSoInOneLineAndReturnsOne) {
     EXPECT_NE(said.find("lcdsim"), std::string::npos);
 }
 
-TEST(EntryRoutine, DisplayAvailabilityFollowsTheEnvironment) {
+// Display numbers no X server of this machine answers on.
+constexpr const char* kNoServer = ":4711";
+
+TEST(EntryRoutine, DisplayAvailabilityProbesWhatQtWouldTry) {
     struct Case {
         const char* platform;
         const char* display;
         const char* wayland;
         bool available;
+        const char* named;  // what the reason names when not available
     };
     const Case cases[] = {
-        {nullptr, nullptr, nullptr, false},
-        {"", "", "", false},
-        {nullptr, ":0", nullptr, true},
-        {nullptr, nullptr, "wayland-0", true},
-        {"offscreen", nullptr, nullptr, true},
-        {"minimal", nullptr, nullptr, true},
-        {"xcb", nullptr, nullptr, false},  // Qt would abort
-        {"xcb", ":99", nullptr, true},
-        {"wayland", nullptr, nullptr, false},
-        {"wayland-egl", nullptr, "wayland-1", true},
-        {"xcb;offscreen", nullptr, nullptr, true},
-        {"wayland;xcb", nullptr, nullptr, false},
-        {"vnc:size=800x600", nullptr, nullptr, true},
+        {nullptr, nullptr, nullptr, false, "DISPLAY is not set"},
+        {"", "", "", false, "DISPLAY is not set"},
+        {nullptr, kNoServer, nullptr, false, "\":4711\""},   // Qt would abort
+        {nullptr, nullptr, "nosuch", false, "\"nosuch\""},   // Qt would abort
+        {"offscreen", nullptr, nullptr, true, ""},
+        {"minimal", nullptr, nullptr, true, ""},
+        {"OffScreen", nullptr, nullptr, true, ""},  // Qt's keys ignore case
+        {"bogus", nullptr, nullptr, false, "\"bogus\""},
+        {"xcb", nullptr, nullptr, false, "DISPLAY"},
+        {"xcb", kNoServer, nullptr, false, "\":4711\""},
+        {"wayland", nullptr, nullptr, false, "Wayland"},
+        {"wayland-egl", nullptr, "wayland-1", false, "\"wayland-1\""},
+        {"xcb;offscreen", kNoServer, nullptr, true, ""},
+        {"bogus;xcb", nullptr, nullptr, false, "\"bogus\""},
+        {"vnc:size=800x600", nullptr, nullptr, true, ""},
     };
+    testsupport::ScratchDir runtime;  // a runtime directory without compositors
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.platform ? c.platform : "(unset)") << " / "
                                         << (c.display ? c.display : "(unset)") << " / "
@@ -96,8 +106,46 @@ TEST(EntryRoutine, DisplayAvailabilityFollowsTheEnvironment) {
         env.Set("QT_QPA_PLATFORM", c.platform);
         env.Set("DISPLAY", c.display);
         env.Set("WAYLAND_DISPLAY", c.wayland);
-        EXPECT_EQ(plat::qt::DisplayAvailable(), c.available);
+        env.Set("XDG_RUNTIME_DIR", runtime.Path().c_str());
+        env.Set("XDG_SESSION_TYPE", nullptr);
+        const auto problem = plat::qt::DisplayProblem();
+        EXPECT_EQ(!problem, c.available) << problem.value_or("");
+        if (problem) {
+            EXPECT_NE(problem->find(c.named), std::string::npos) << *problem;
+        }
     }
+}
+
+// An X server of our own (Xvfb) is found; the probe asks the server, not
+// the variable.
+TEST(EntryRoutine, DisplayAvailabilityFindsARunningXServer) {
+    if (std::system("command -v Xvfb >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs Xvfb";
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    const pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    {
+        ScopedEnv env;
+        env.Set("QT_QPA_PLATFORM", nullptr);
+        env.Set("WAYLAND_DISPLAY", nullptr);
+        env.Set("XDG_SESSION_TYPE", nullptr);
+        env.Set("DISPLAY", (":" + number).c_str());
+        EXPECT_FALSE(number.empty());
+        EXPECT_EQ(plat::qt::DisplayProblem(), std::nullopt);
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
 }
 
 struct ProbeRun {

@@ -45,6 +45,10 @@ check() {
   env -u DISPLAY -u WAYLAND_DISPLAY LCDSIM_DUMP="$dump" "$dir/$name" >"$log" 2>&1 \
     || fail "$dir/$name failed"
   cmp -s "$work/$name.png" "$dump" || fail "$dir/$name: its frame differs from lcdsim-render's ($dump)"
+  # A dump that cannot be written fails the example.
+  if env -u DISPLAY -u WAYLAND_DISPLAY LCDSIM_DUMP="$work/no/such/dir/$name.png" "$dir/$name" >"$log" 2>&1; then
+    fail "$dir/$name exited 0 although its frame could not be written"
+  fi
 }
 
 for kind in shared static; do

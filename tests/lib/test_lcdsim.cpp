@@ -518,4 +518,40 @@ TEST(LcdsimWindow, NoDisplayAndNoDumpIsAClearError) {
     EXPECT_EQ(lcdsim_window_open(p.get(), "x", nullptr), nullptr);
 }
 
+// Displays that are named but cannot be reached: Qt would end the program
+// (exit 134) if it were started on them. Each gives LCDSIM_ENODISPLAY with
+// a message naming it, and the program goes on.
+TEST(LcdsimWindow, AnUnreachableDisplayIsAnErrorAndTheProgramGoesOn) {
+    struct Case {
+        const char* platform;
+        const char* display;
+        const char* wayland;
+        const char* named;
+    };
+    const Case cases[] = {
+        {nullptr, ":4711", nullptr, "\":4711\""},        // a stale DISPLAY
+        {nullptr, nullptr, "nosuch", "\"nosuch\""},      // a bad Wayland name
+        {"bogus", nullptr, nullptr, "\"bogus\""},        // an unknown platform plugin
+        {"xcb", ":4711", nullptr, "\":4711\""},
+        {"bogus;xcb", nullptr, nullptr, "DISPLAY"},
+    };
+    ScratchDir runtime;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        EnvScope dump("LCDSIM_DUMP", nullptr), platform("QT_QPA_PLATFORM", c.platform),
+            display("DISPLAY", c.display), wayland("WAYLAND_DISPLAY", c.wayland),
+            dir("XDG_RUNTIME_DIR", (runtime / "").c_str()), session("XDG_SESSION_TYPE", nullptr);
+        Panel p = NewPanel(16, 16, 1);
+        EXPECT_EQ(lcdsim_window_open(p.get(), "x", nullptr), nullptr);
+        EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_ENODISPLAY);
+        const std::string message = lcdsim_last_error();
+        EXPECT_NE(message.find(c.named), std::string::npos) << message;
+        EXPECT_NE(message.find("LCDSIM_DUMP"), std::string::npos) << message;
+    }
+    // Still here, and the library still works.
+    Panel p = NewPanel(16, 16, 1);
+    lcdsim_set_dot(p.get(), 1, 1);
+    EXPECT_EQ(lcdsim_save(p.get(), (runtime / "after.pbm").c_str(), "pbm", nullptr), LCDSIM_OK) << lcdsim_last_error();
+}
+
 }  // namespace

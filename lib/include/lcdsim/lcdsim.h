@@ -140,7 +140,9 @@ typedef struct lcdsim_save_options {
  * "c". opt may be NULL. A file is written whole under a temporary name in
  * its directory and renamed over the old one, keeping its mode, so it is
  * either the old file or the new one; a symbolic link's file is what gets
- * replaced; "-" (standard output), a device or a FIFO is written in place.
+ * replaced; "-" (standard output), a device or a FIFO is written in place
+ * (a FIFO with no reader blocks the call until one opens it, as the
+ * shell's > does).
  * The first save installs handlers for SIGINT, SIGTERM and SIGHUP that
  * remove unfinished temporary files and then pass the signal on to the
  * handler that was there before. */
@@ -212,8 +214,12 @@ typedef struct lcdsim_event {
  * program that has one keeps it, and the window joins it. When the
  * environment variable LCDSIM_DUMP names a file, no window opens: each
  * present writes the panel there as PNG instead, as lcdsim_save would. NULL on error
- * (LCDSIM_ENODISPLAY when there is neither a display nor LCDSIM_DUMP). The
- * panel must outlive the window. */
+ * (LCDSIM_ENODISPLAY when there is neither a display nor LCDSIM_DUMP). Before
+ * Qt is started the display is asked whether it answers (the X server
+ * DISPLAY names, the Wayland compositor of WAYLAND_DISPLAY, the plugin
+ * QT_QPA_PLATFORM names), so that an unreachable one gives
+ * LCDSIM_ENODISPLAY, naming it, and never ends the program. The panel must
+ * outlive the window. */
 LCDSIM_API lcdsim_window *lcdsim_window_open(lcdsim_panel *p, const char *title,
                                              const lcdsim_save_options *look);
 /* Shows the panel as it is now and handles pending window events (queueing

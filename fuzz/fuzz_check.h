@@ -21,7 +21,7 @@ using namespace lcdsim;
 
 // Every export layout of `m` reads back as `m`.
 inline void CheckExportsReadBack(const formats::CellMatrix& m) {
-    using namespace render;
+    using namespace formats;
     using testsupport::FromCHeader, testsupport::FromPbm, testsupport::FromXbm;
     FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);
     FUZZ_CHECK(FromKs0108(Export(ExportFormat::Ks0108, m), m.cols, m.rows) == m);

@@ -39,6 +39,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace render;
+using namespace formats;
 
 // Pictures above this many pixels are left out: they cost what the panel
 // allows, seconds at the largest, which says nothing about the command line.

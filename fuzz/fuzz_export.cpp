@@ -14,6 +14,7 @@ using namespace lcdsim;
 namespace {
 
 using namespace render;
+using namespace formats;
 using testsupport::FromCHeader, testsupport::FromPbm, testsupport::FromXbm;
 
 CellMatrix FromBits(const std::uint8_t* data, std::size_t size) {

@@ -22,6 +22,7 @@ using namespace lcdsim;
 namespace {
 
 using namespace render;
+using namespace formats;
 
 constexpr std::size_t kHeader = 5;
 // Twice the largest raw frame (pages or rows of 1280 x 1024 cells): every

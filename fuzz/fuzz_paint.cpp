@@ -21,6 +21,7 @@ using namespace lcdsim;
 namespace {
 
 using namespace render;
+using namespace formats;
 
 constexpr std::size_t kHeader = 5;
 

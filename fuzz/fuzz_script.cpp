@@ -18,6 +18,7 @@ using namespace lcdsim;
 namespace {
 
 using namespace render;
+using namespace formats;
 
 // Bounds small enough that inputs reach both limit errors; the bounds
 // themselves are tested.

@@ -21,6 +21,7 @@ using namespace lcdsim;
 namespace {
 
 using namespace render;
+using namespace formats;
 using testsupport::ExplainCp949, testsupport::ExplainUnicode;
 
 constexpr std::int32_t kCols = 64;

@@ -11,75 +11,145 @@ FUZZ_CXX   ?= clang++
 # ccache, where it is installed, makes rebuilds in fresh trees quick.
 LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 
-# Every Debian package the build, the tests and the run need.
-PACKAGES = cmake make g++ pkg-config qt6-base-dev libgl-dev libgtest-dev libbenchmark-dev \
-           libpng-dev fonts-nanum xvfb xauth clang libclang-rt-dev valgrind dpkg-dev file ccache python3
+# The Debian packages each goal needs, on top of the ones before it.
+# Building and running the simulator, lcdsim-render and liblcdsim (the
+# simulator's Korean labels need a Korean font, and Qt's own dialogs their
+# Korean translations):
+RUN_PACKAGES   = cmake make g++ pkg-config qt6-base-dev libgl-dev libpng-dev fonts-nanum \
+                 qt6-translations-l10n
+# the benchmarks, and callgrind for bench/callgrind.sh:
+BENCH_PACKAGES = $(RUN_PACKAGES) libbenchmark-dev valgrind
+# the libFuzzer targets (clang's run time holds libFuzzer and the sanitizers):
+FUZZ_PACKAGES  = cmake make g++ pkg-config libpng-dev clang libclang-rt-dev
+# the man pages and the Debian packages:
+PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dpkg-dev fakeroot lintian
+# every test: GoogleTest, the benchmarks and fuzzers built and run, the
+# screenshots under a virtual X server, the README's commands, the packages.
+TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
+                   libgtest-dev xvfb xauth python3)
 
-.PHONY: all deps configure build run test test-normal test-asan fuzz bench specimen install package clean
+.PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
+        test test-normal test-asan fuzz bench specimen install uninstall package clean
 
 all: build
 
-deps:
-	@missing=""; \
-	for p in $(PACKAGES); do \
-	  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
-	done; \
-	if [ -n "$$missing" ]; then \
-	  echo "Installing:$$missing"; \
-	  if [ "$$(id -u)" = 0 ]; then SUDO=""; \
-	  elif command -v sudo >/dev/null 2>&1; then SUDO="sudo"; \
-	  else echo "error: missing packages:$$missing; run as root or install sudo, then retry" >&2; exit 1; fi; \
-	  $$SUDO apt-get update -qq && \
-	  DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing \
-	    || { echo "error: could not install:$$missing" >&2; exit 1; }; \
-	fi
+# Installs the missing ones of $(1) with apt (as root, or through sudo). On a
+# machine without apt, or without the right to use it, it names them and
+# goes on: CMake then says what it could not find.
+define install_packages
+@if ! command -v dpkg-query >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then \
+  echo "note: no apt here; if the build stops for something missing, install the equivalents of these Debian packages: $(1)"; \
+  exit 0; \
+fi; \
+missing=""; \
+for p in $(1); do \
+  dpkg-query -W -f='$${Status}' $$p 2>/dev/null | grep -q "install ok installed" || missing="$$missing $$p"; \
+done; \
+[ -z "$$missing" ] && exit 0; \
+if [ "$$(id -u)" = 0 ]; then SUDO=""; \
+elif command -v sudo >/dev/null 2>&1 && sudo -n true 2>/dev/null; then SUDO="sudo"; \
+else echo "note: missing Debian packages:$$missing; install them as root (apt-get install$$missing), going on without"; exit 0; fi; \
+echo "Installing:$$missing"; \
+$$SUDO apt-get update -qq && \
+DEBIAN_FRONTEND=noninteractive $$SUDO apt-get install -y -qq --no-install-recommends $$missing \
+  || { echo "error: could not install:$$missing" >&2; exit 1; }
+endef
 
-$(BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+deps-run: ; $(call install_packages,$(RUN_PACKAGES))
+deps-test: ; $(call install_packages,$(TEST_PACKAGES))
+deps-bench: ; $(call install_packages,$(BENCH_PACKAGES))
+deps-fuzz: ; $(call install_packages,$(FUZZ_PACKAGES))
+deps-package: ; $(call install_packages,$(PACKAGE_PACKAGES))
+# Everything any goal needs.
+deps: deps-test
 
-$(ASAN_BUILD)/CMakeCache.txt: | deps
+# The normal build. `make run` configures it without tests and benchmarks
+# (whose libraries it does not install); `make test` and `make bench` turn
+# them on in the same tree.
+$(BUILD)/CMakeCache.txt: | deps-run
+	cmake -S . -B $(BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_TESTS=OFF -DLCDSIM_BENCH=OFF
+
+# $(call enable,OPTION...): turns the options on in $(BUILD) unless they are.
+define enable
+@for o in $(1); do grep -q "^$$o:BOOL=ON$$" $(BUILD)/CMakeCache.txt || on="$$on -D$$o=ON"; done; \
+if [ -n "$$on" ]; then echo "cmake:$$on"; cmake -S . -B $(BUILD)$$on >/dev/null; fi
+endef
+
+$(ASAN_BUILD)/CMakeCache.txt: | deps-test
 	cmake -S . -B $(ASAN_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLCDSIM_SANITIZE=ON -DLCDSIM_BENCH=OFF
 
-# libFuzzer wants clang; this configuration builds only the fuzz targets.
-$(FUZZ_BUILD)/CMakeCache.txt: | deps
-	CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_FUZZ=ON
+configure: deps-run $(BUILD)/CMakeCache.txt
 
-configure: $(BUILD)/CMakeCache.txt
-
-build: deps $(BUILD)/CMakeCache.txt
+build: deps-run $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
 
 run: build
 	@./tools/run-simulator.sh $(BUILD)
 
-test-normal: deps $(BUILD)/CMakeCache.txt
+test-normal: deps-test $(BUILD)/CMakeCache.txt
+	$(call enable,LCDSIM_TESTS LCDSIM_BENCH)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
-test-asan: deps $(ASAN_BUILD)/CMakeCache.txt
+test-asan: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
 # Each fuzz target runs for a few seconds (LCDSIM_FUZZ_SECONDS) from the
-# seed corpus in fuzz/corpus/.
-fuzz: deps $(FUZZ_BUILD)/CMakeCache.txt
+# seed corpus in fuzz/corpus/. libFuzzer wants clang; this configuration
+# builds only the fuzz targets, with FUZZ_CC and FUZZ_CXX: a tree made with
+# other compilers is made again.
+fuzz: deps-fuzz
+	@want="$(FUZZ_CC) $(FUZZ_CXX)"; \
+	if [ -f $(FUZZ_BUILD)/CMakeCache.txt ] && [ "$$(cat $(FUZZ_BUILD)/compilers 2>/dev/null)" != "$$want" ]; then \
+	  echo "$(FUZZ_BUILD) was made with other compilers than $$want: configuring it again"; \
+	  rm -rf $(FUZZ_BUILD); \
+	fi; \
+	if [ ! -f $(FUZZ_BUILD)/CMakeCache.txt ]; then \
+	  CC=$(FUZZ_CC) CXX=$(FUZZ_CXX) cmake -S . -B $(FUZZ_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_FUZZ=ON \
+	    && echo "$$want" > $(FUZZ_BUILD)/compilers; \
+	fi
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
 test: test-normal test-asan fuzz
 
 # The simulator, lcdsim-render and liblcdsim (header, libraries, CMake
-# package, lcdsim.pc) under PREFIX.
+# package, lcdsim.pc, man pages) under PREFIX. As root into a prefix the
+# loader searches (/usr/local, /usr), ldconfig then makes the library
+# known. `make uninstall` with the same PREFIX removes exactly the files
+# installed and the directories the install made.
 PREFIX ?= /usr/local
+MANIFEST = $(BUILD)/installed$(subst /,_,$(abspath $(DESTDIR)$(PREFIX)))
+STAGE    = $(abspath $(BUILD))/install-stage
 install: build
+	@rm -rf $(STAGE) && DESTDIR=$(STAGE) cmake --install $(BUILD) --prefix $(PREFIX) >/dev/null
+	@(cd $(STAGE) && find . -mindepth 1 -type d) | sed 's|^\.||' | sort | while read -r d; do \
+	  [ -d "$(DESTDIR)$$d" ] || echo "$(DESTDIR)$$d"; \
+	done > $(MANIFEST).dirs; rm -rf $(STAGE)
 	cmake --install $(BUILD) --prefix $(PREFIX)
+	@cp $(BUILD)/install_manifest.txt $(MANIFEST).files && echo >> $(MANIFEST).files
+	@lib=$$(grep '/liblcdsim\.so\.[0-9]*$$' $(MANIFEST).files | head -1); \
+	if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" = 0 ] && command -v ldconfig >/dev/null 2>&1; then ldconfig; fi; \
+	if [ -z "$(DESTDIR)" ] && [ -n "$$lib" ] && ! ldconfig -p 2>/dev/null | grep -q " => $$lib$$"; then \
+	  echo "note: the loader does not search $$(dirname $$lib); run programs with LD_LIBRARY_PATH=$$(dirname $$lib) or link them with -Wl,-rpath,$$(dirname $$lib) (see the README)"; \
+	fi
+
+uninstall:
+	@[ -f $(MANIFEST).files ] || { echo "error: nothing was installed under $(DESTDIR)$(PREFIX) from $(BUILD) (no $(MANIFEST).files)" >&2; exit 1; }
+	@grep -v '^$$' $(MANIFEST).files | while read -r f; do rm -fv "$$f"; done
+	@sort -r $(MANIFEST).dirs | while read -r d; do rmdir "$$d" 2>/dev/null && echo "removed directory '$$d'" || true; done
+	@rm -f $(MANIFEST).files $(MANIFEST).dirs
+	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" = 0 ] && command -v ldconfig >/dev/null 2>&1; then ldconfig; fi
 
 # A .deb of all of it in $(BUILD), its dependencies declared.
 package: build
 	cd $(BUILD) && cpack -G DEB
 
-bench: build
+bench: deps-bench $(BUILD)/CMakeCache.txt
+	$(call enable,LCDSIM_BENCH)
+	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/lcdsim_bench
 
 # PNG sheets of all 2350 syllables and the ASCII table, 1:1 and enlarged.

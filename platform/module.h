@@ -37,7 +37,7 @@ struct VersionRecord {
     std::array<std::uint16_t, 4> fileVersion;
     std::array<std::uint16_t, 4> productVersion;
     int language;
-    const char* text;         // the version as shown, "1.0.0.1"
+    const char* text;         // the record's version as text, "1.0.0.1"
     const char* productName;  // UTF-8
     const char* description;  // UTF-8
 };

@@ -15,7 +15,7 @@ const plat::VersionRecord& SimulatorVersion();
 // Everything above, for the framework's entry routine.
 const plat::ModuleResources& SimulatorResources();
 
-// "LCD Simulator 1.0.0.1": kept in the executable, where `strings` finds it.
+// "LCD Simulator 1.0.0": kept in the executable, where `strings` finds it.
 extern const char kSimulatorVersionString[];
 
 }  // namespace lcdsim

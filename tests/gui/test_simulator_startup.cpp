@@ -143,7 +143,7 @@ TEST(SimulatorResources, IconHasTwoSixteenColourImagesAndTheVersionIsOneZeroZero
     EXPECT_EQ(v.productVersion, expected);
     EXPECT_EQ(v.language, plat::kLanguageKorean);
     EXPECT_STREQ(v.text, "1.0.0.1");
-    EXPECT_STREQ(kSimulatorVersionString, "LCD Simulator 1.0.0.1");
+    EXPECT_STREQ(kSimulatorVersionString, "LCD Simulator 1.0.0");
 
     const plat::ModuleResources& module = SimulatorResources();
     ASSERT_EQ(module.dialogs.size(), 1u);

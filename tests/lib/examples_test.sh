@@ -31,6 +31,19 @@ others=$(nm -D --defined-only "$libdir/liblcdsim.so" | awk '{print $3}' | grep -
 version=$(PKG_CONFIG_PATH=$pcdir pkg-config --modversion lcdsim)
 [ "$version" = 1.0.0 ] || fail "lcdsim.pc says version $version"
 case "$(cat "$pc")" in *"prefix=$prefix"*) ;; *) fail "lcdsim.pc does not name the prefix $prefix" ;; esac
+# pkg-config needs no other package's .pc file; a C program gets no Qt
+# flags, and only --static adds what the archive links.
+cflags=$(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir pkg-config --cflags lcdsim) \
+  || fail "pkg-config --cflags lcdsim needs more than lcdsim.pc"
+cflags=$(echo $cflags)
+[ "$cflags" = "-I$prefix/include" ] || fail "pkg-config --cflags lcdsim gives '$cflags'"
+libs=$(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir pkg-config --libs lcdsim)
+libs=$(echo $libs)
+[ "$libs" = "-L$libdir -llcdsim" ] || fail "pkg-config --libs lcdsim gives '$libs'"
+static=$(PKG_CONFIG_PATH=$pcdir PKG_CONFIG_LIBDIR=$pcdir pkg-config --static --libs lcdsim)
+for lib in -llcdsim -lQt6Widgets -lQt6Gui -lQt6Core -lpng -lstdc++ -lm; do
+  case " $static " in *" $lib "*) ;; *) fail "pkg-config --static --libs lcdsim lacks $lib: '$static'" ;; esac
+done
 
 # The reference frames.
 "$render" "$src/examples/settings_menu/settings_menu.lcd" --look stn-yellow-green --scale 2 \
@@ -77,6 +90,37 @@ check "$work/c-only" settings_menu
 if readelf -d "$work/cmake-static/settings_menu" | grep -q 'liblcdsim'; then
   fail "the static example still needs liblcdsim.so"
 fi
+
+# Asking for the static target where it cannot be had names the reason.
+expect_static_refused() {
+  what=$1 languages=$2 expected=$3 request=$4
+  shift 4
+  dir=$work/refused-$what
+  mkdir -p "$dir/src"
+  cat >"$dir/src/CMakeLists.txt" <<EOF
+cmake_minimum_required(VERSION 3.16)
+project(refused LANGUAGES $languages)
+find_package(lcdsim 1.0 REQUIRED $request)
+add_executable(settings_menu "$src/examples/settings_menu/settings_menu.c")
+target_link_libraries(settings_menu PRIVATE lcdsim::lcdsim_static)
+EOF
+  if cmake -S "$dir/src" -B "$dir/build" -DCMAKE_PREFIX_PATH="$prefix" "$@" >"$log" 2>&1; then
+    fail "a $what project configured with lcdsim::lcdsim_static, which it cannot have"
+  fi
+  grep -q "$expected" "$log" || fail "a $what project asking for lcdsim::lcdsim_static is not told '$expected'"
+}
+expect_static_refused c-only C "enable CXX" ""
+expect_static_refused without-qt "C CXX" "qt6-base-dev" "" -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+expect_static_refused component-without-qt "C CXX" "qt6-base-dev" "COMPONENTS static" \
+  -DCMAKE_DISABLE_FIND_PACKAGE_Qt6=ON
+
+# The examples' own Makefile, with its default output directory.
+cp -R "$src/examples" "$work/examples-copy"
+rm -rf "$work/examples-copy/bin"
+PKG_CONFIG_PATH=$pcdir make -C "$work/examples-copy" >"$log" 2>&1 \
+  || fail "make -C examples failed"
+[ -x "$work/examples-copy/bin/settings_menu" ] && [ -x "$work/examples-copy/bin/hello" ] \
+  || fail "make -C examples did not build bin/settings_menu and bin/hello"
 
 mkdir -p "$work/pkg-config"
 PKG_CONFIG_PATH=$pcdir make -C "$src/examples" OUT="$work/pkg-config" >"$log" 2>&1 \

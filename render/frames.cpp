@@ -6,7 +6,7 @@
 #include <cstdio>
 
 #include "render/execute.h"
-#include "render/expect.h"
+#include "formats/expect.h"
 
 namespace lcdsim::render {
 

@@ -1,7 +1,7 @@
 #include <algorithm>
 
 #include "render/explain_sheet.h"
-#include "render/expect.h"
+#include "formats/expect.h"
 #include "formats/export.h"
 #include "render/frames.h"
 #include "formats/import.h"

@@ -398,6 +398,79 @@ TEST(LcdsimSave, OptionsReadOnlyWhatTheirSizeCovers) {
     EXPECT_EQ(lcdsim_save(p.get(), (dir / "c.png").c_str(), "png", &older), LCDSIM_EINVAL);
 }
 
+// Golden frames: written in the extension's format, then the same panel
+// passes, another fails with --expect's report, and an update rewrites.
+TEST(LcdsimGolden, WriteSameDiffersUpdate) {
+    const ScratchDir dir;
+    for (const char* name : {"g.pbm", "g.png", "g.cells", "g.pages", "g.xbm", "g.h"}) {
+        SCOPED_TRACE(name);
+        const std::string golden = (dir / name).string(), diff = (dir / "diff.png").string();
+        Panel p = NewPanel(40, 16, 2);
+        DrawSomething(p.get());
+        char report[512] = "x";
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, 0, report, sizeof report), LCDSIM_EIO);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), diff.c_str(), LCDSIM_EXPECT_WRITE_MISSING, report,
+                                      sizeof report),
+                  LCDSIM_FRAME_WRITTEN);
+        const std::string written = ReadFile(golden);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), diff.c_str(), LCDSIM_EXPECT_WRITE_MISSING, report,
+                                      sizeof report),
+                  LCDSIM_FRAME_SAME);
+        EXPECT_STREQ(report, "");
+        EXPECT_FALSE(fs::exists(diff));
+        lcdsim_set_dot(p.get(), 39, 15);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), diff.c_str(), 0, report, sizeof report),
+                  LCDSIM_FRAME_DIFFERS);
+        EXPECT_EQ(std::string(report), golden + ": 1 cell differs within column 39, row 15; (39, 15) lit, expected dark");
+        EXPECT_TRUE(fs::exists(diff));
+        char small[8];
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, 0, small, sizeof small), LCDSIM_FRAME_DIFFERS);
+        EXPECT_EQ(std::string(small), golden.substr(0, 7));
+        EXPECT_EQ(ReadFile(golden), written);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, LCDSIM_EXPECT_UPDATE, nullptr, 0),
+                  LCDSIM_FRAME_WRITTEN);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, 0, nullptr, 0), LCDSIM_FRAME_SAME);
+        fs::remove(diff);
+    }
+}
+
+TEST(LcdsimGolden, BadArgumentsAndFiles) {
+    const ScratchDir dir;
+    Panel p = NewPanel(16, 8, 1);
+    const std::string cells = (dir / "g.cells").string();
+    EXPECT_EQ(lcdsim_expect_frame(nullptr, cells.c_str(), nullptr, 0, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), nullptr, nullptr, 0, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), "", 0, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), nullptr, 4, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), (dir / "g.gif").string().c_str(), nullptr, LCDSIM_EXPECT_WRITE_MISSING,
+                                  nullptr, 0),
+              LCDSIM_EFORMAT);
+    EXPECT_EQ(lcdsim_save_frame(p.get(), (dir / ".cells").string().c_str()), LCDSIM_EFORMAT);
+    EXPECT_EQ(lcdsim_save_frame(nullptr, cells.c_str()), LCDSIM_EINVAL);
+    // Cells frames as FormatCells writes them, and what is not one.
+    struct Case {
+        const char* text;
+        int result;
+    };
+    const Case cases[] = {
+        {"................\n", LCDSIM_FRAME_DIFFERS},  // another size
+        {"", LCDSIM_FRAME_DIFFERS},
+        {"#...\n..#\n", LCDSIM_EFORMAT},
+        {"#..x\n", LCDSIM_EFORMAT},
+        {"....\r\n....\r\n", LCDSIM_EFORMAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(cells, std::ios::binary) << c.text;
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), nullptr, 0, nullptr, 0), c.result);
+    }
+    std::string rows;
+    for (int y = 0; y < 8; ++y) rows += std::string(15, '.') + (y == 7 ? "#" : ".") + "\n";
+    std::ofstream(cells, std::ios::binary) << rows.substr(0, rows.size() - 1);  // no newline at the end
+    lcdsim_set_dot(p.get(), 15, 7);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), nullptr, 0, nullptr, 0), LCDSIM_FRAME_SAME);
+}
+
 TEST(LcdsimErrors, TheLastErrorBelongsToItsThread) {
     EXPECT_EQ(lcdsim_resize(nullptr, 1, 1, 1), LCDSIM_EINVAL);
     const std::string mine = lcdsim_last_error();

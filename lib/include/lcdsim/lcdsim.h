@@ -149,6 +149,36 @@ typedef struct lcdsim_save_options {
 LCDSIM_API int lcdsim_save(const lcdsim_panel *p, const char *path, const char *format,
                            const lcdsim_save_options *opt);
 
+/* Golden frames: the panel's cells kept in a file, to hold later runs to
+ * them (what lcdsim-render --expect does). The file's extension names its
+ * format: ".pbm" (raw PBM), ".png" (one pixel per cell, lit cells black on
+ * white; reading, a pixel darker than half grey is lit), ".cells" ('#' lit,
+ * '.' dark, a line a row), or ".xbm", ".h", ".pages", ".ks0108", ".rows" as
+ * lcdsim-render reads and exports them (the raw layouts at the panel's size). */
+#define LCDSIM_FRAME_SAME 0    /* every cell matches */
+#define LCDSIM_FRAME_DIFFERS 1 /* cells differ, or the frame has another size */
+#define LCDSIM_FRAME_WRITTEN 2 /* the file was written from the panel */
+
+/* lcdsim_expect_frame flags. */
+#define LCDSIM_EXPECT_WRITE_MISSING 1u /* a missing file is written, not an error */
+#define LCDSIM_EXPECT_UPDATE 2u        /* a file that differs (or is missing) is rewritten */
+
+/* Writes the panel's cells to path in the format its extension names, as
+ * lcdsim_save writes files. */
+LCDSIM_API int lcdsim_save_frame(const lcdsim_panel *p, const char *path);
+/* Compares the panel with the frame in the file at path: LCDSIM_FRAME_SAME,
+ * LCDSIM_FRAME_DIFFERS, LCDSIM_FRAME_WRITTEN (by flags), or a negative
+ * code (LCDSIM_EIO for a file that cannot be read or written,
+ * LCDSIM_EFORMAT for an unknown extension or a malformed frame). When the
+ * cells differ, report (unless NULL) gets the line lcdsim-render --expect
+ * prints, "PATH: 12 cells differ within columns 4 to 10, rows 2 to 7; the
+ * first 5: (4, 2) dark, expected lit; ...", cut to report_size - 1 bytes
+ * and zero-terminated ("" otherwise), and diff_png (unless NULL) gets the
+ * picture --diff-png paints: the panel dimmed, cells lit only on the panel
+ * in blue, cells lit only in the frame in red. */
+LCDSIM_API int lcdsim_expect_frame(const lcdsim_panel *p, const char *path, const char *diff_png,
+                                   unsigned flags, char *report, size_t report_size);
+
 /* The message of this thread's last failed call, "" when none failed yet.
  * Valid until the thread's next failing call. */
 LCDSIM_API const char *lcdsim_last_error(void);

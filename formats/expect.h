@@ -11,10 +11,7 @@
 #include "platform/pixel_buffer.h"
 #include "formats/export.h"
 
-namespace lcdsim::render {
-
-// The renderer is built on the formats.
-using namespace formats;
+namespace lcdsim::formats {
 
 inline constexpr std::size_t kReportedDifferences = 5;
 
@@ -69,4 +66,4 @@ struct ExpectResult {
 // another length), the picture shows the panel dimmed, nothing marked.
 ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale);
 
-}  // namespace render
+}  // namespace formats

@@ -1,4 +1,4 @@
-#include "render/expect.h"
+#include "formats/expect.h"
 
 #include <algorithm>
 
@@ -7,10 +7,7 @@
 #include "formats/looks.h"
 #include "formats/writers.h"
 
-namespace lcdsim::render {
-
-// The renderer is built on the formats.
-using namespace formats;
+namespace lcdsim::formats {
 
 namespace {
 
@@ -176,4 +173,4 @@ ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool pain
     return result;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "lcd_util/cp949.h"
@@ -625,6 +627,110 @@ TEST(LcdsimWindow, AnUnreachableDisplayIsAnErrorAndTheProgramGoesOn) {
     Panel p = NewPanel(16, 16, 1);
     lcdsim_set_dot(p.get(), 1, 1);
     EXPECT_EQ(lcdsim_save(p.get(), (runtime / "after.pbm").c_str(), "pbm", nullptr), LCDSIM_OK) << lcdsim_last_error();
+}
+
+}  // namespace
+
+namespace {
+
+struct ControllerDeleter {
+    void operator()(lcdsim_controller* c) const { lcdsim_controller_free(c); }
+};
+using Controller = std::unique_ptr<lcdsim_controller, ControllerDeleter>;
+
+TEST(LcdsimController, SizesThePanelKeepsThePitchAndLightsItsCells) {
+    Panel p = NewPanel(10, 10, 3);
+    lcdsim_set_dot(p.get(), 1, 1);
+    Controller c(lcdsim_controller_new(p.get(), "ssd1306-128x64"));
+    ASSERT_TRUE(c) << lcdsim_last_error();
+    EXPECT_EQ(lcdsim_width(p.get()), 128);
+    EXPECT_EQ(lcdsim_height(p.get()), 64);
+    EXPECT_EQ(lcdsim_pitch(p.get()), 3);
+    EXPECT_EQ(lcdsim_get_dot(p.get(), 1, 1), 0);  // powered on: display off
+    EXPECT_EQ(lcdsim_controller_chips(c.get()), 1);
+
+    const unsigned char init[] = {0xAE, 0x8D, 0x14, 0x20, 0x00, 0xA1, 0xC8, 0xAF};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, init, sizeof init), LCDSIM_OK);
+    std::vector<unsigned char> frame(1024);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<unsigned char>(i * 37 + 11);
+    ASSERT_EQ(lcdsim_controller_data(c.get(), 1, frame.data(), frame.size()), LCDSIM_OK);
+    std::vector<unsigned char> pages(1024);
+    ASSERT_EQ(lcdsim_export_frame(p.get(), LCDSIM_LAYOUT_PAGES, pages.data(), pages.size()), LCDSIM_OK);
+    EXPECT_EQ(pages, frame);
+
+    // Display off darkens the cells; the reset pulse keeps the RAM.
+    const unsigned char off = 0xAE;
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 0, &off, 1), LCDSIM_OK);
+    EXPECT_EQ(CellsOf(p.get()), std::vector<int>(128 * 64, 0));
+    ASSERT_EQ(lcdsim_controller_reset(c.get()), LCDSIM_OK);
+    const unsigned char on[] = {0x8D, 0x14, 0xA5, 0xAF};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, on, sizeof on), LCDSIM_OK);
+    EXPECT_EQ(CellsOf(p.get()), std::vector<int>(128 * 64, 1));
+
+    const unsigned char unknown[] = {0xFF, 0xFE};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, unknown, 2), LCDSIM_OK);
+    EXPECT_EQ(lcdsim_controller_ignored(c.get()), 2u);
+}
+
+TEST(LcdsimController, PowerOnWithASeedLeavesNoiseInTheRam) {
+    Panel p = NewPanel(1, 1, 1);
+    Controller c(lcdsim_controller_new(p.get(), "pcd8544-84x48"));
+    ASSERT_TRUE(c);
+    ASSERT_EQ(lcdsim_controller_power_on(c.get(), 1, 42), LCDSIM_OK);
+    const unsigned char init[] = {0x20, 0x0C};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, init, 2), LCDSIM_OK);
+    const auto cells = CellsOf(p.get());
+    const auto lit = std::count(cells.begin(), cells.end(), 1);
+    EXPECT_GT(lit, 84 * 48 / 4);
+    EXPECT_LT(lit, 84 * 48 * 3 / 4);
+    ASSERT_EQ(lcdsim_controller_power_on(c.get(), 0, 0), LCDSIM_OK);
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, init, 2), LCDSIM_OK);
+    EXPECT_EQ(CellsOf(p.get()), std::vector<int>(84 * 48, 0));
+}
+
+TEST(LcdsimController, ModuleListAndChips) {
+    std::vector<std::string> names;
+    for (int i = 0; const char* name = lcdsim_controller_module(i); ++i) names.push_back(name);
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(lcdsim_controller_module(-1), nullptr);
+    Panel p = NewPanel(1, 1, 2);
+    for (const std::string& name : names) {
+        Controller c(lcdsim_controller_new(p.get(), name.c_str()));
+        ASSERT_TRUE(c) << name;
+    }
+    Controller ks(lcdsim_controller_new(p.get(), "ks0108-192x64"));
+    EXPECT_EQ(lcdsim_controller_chips(ks.get()), 3);
+    const unsigned char on = 0x3F, ff = 0xFF;
+    ASSERT_EQ(lcdsim_controller_command(ks.get(), 0, &on, 1), LCDSIM_OK);
+    ASSERT_EQ(lcdsim_controller_data(ks.get(), 3, &ff, 1), LCDSIM_OK);
+    EXPECT_EQ(lcdsim_get_dot(p.get(), 128, 7), 1);
+    EXPECT_EQ(lcdsim_get_dot(p.get(), 0, 7), 0);
+}
+
+TEST(LcdsimController, BadArgumentsAreErrorsAndChangeNothing) {
+    Panel p = NewPanel(4, 4, 2);
+    EXPECT_EQ(lcdsim_controller_new(nullptr, "ssd1306-128x64"), nullptr);
+    EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_new(p.get(), nullptr), nullptr);
+    EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_new(p.get(), "ssd1306"), nullptr);
+    EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_EFORMAT);
+    EXPECT_NE(std::string(lcdsim_last_error()).find("ssd1306-128x64"), std::string::npos);
+    EXPECT_EQ(lcdsim_width(p.get()), 4);  // a failed new leaves the panel alone
+
+    Controller c(lcdsim_controller_new(p.get(), "ks0108-128x64"));
+    ASSERT_TRUE(c);
+    const unsigned char b = 0x3F;
+    EXPECT_EQ(lcdsim_controller_command(c.get(), 3, &b, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_data(c.get(), -1, &b, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_data(c.get(), 1, nullptr, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_data(c.get(), 1, nullptr, 0), LCDSIM_OK);
+    EXPECT_EQ(lcdsim_controller_command(nullptr, 1, &b, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_reset(nullptr), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_power_on(c.get(), 2, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_ignored(nullptr), 0u);
+    EXPECT_EQ(lcdsim_controller_chips(nullptr), 0);
+    lcdsim_controller_free(nullptr);
 }
 
 }  // namespace

@@ -9,8 +9,6 @@
 
 #include "tests/support/files.h"
 
-using namespace lcdsim;
-
 namespace render_cli {
 
 namespace fs = std::filesystem;

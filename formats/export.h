@@ -70,7 +70,7 @@ std::string ExportFormatList();
 // The array and macro prefix of xbm and c. The name must be a C identifier
 // that is not a keyword and not reserved (a leading underscore followed by
 // a capital or another underscore).
-inline constexpr std::string_view kDefaultExportName = "lcd";
+constexpr std::string_view kDefaultExportName = "lcd";
 // Nullopt when `name` is usable; otherwise what is wrong with it, starting
 // with "expected".
 std::optional<std::string> CheckExportName(std::string_view name);

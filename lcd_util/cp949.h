@@ -14,7 +14,7 @@
 // ideographic space, which the panel draws as an empty 16-cell box.
 namespace lcdsim {
 
-inline constexpr char kCp949Unmappable[] = "\xA1\xA1";
+constexpr char kCp949Unmappable[] = "\xA1\xA1";
 
 // UTF-8 to CP949. Every character without a CP949 code, and every maximal
 // malformed UTF-8 sequence, becomes kCp949Unmappable; everything else is

@@ -158,7 +158,7 @@ struct CirclePoint {
     int colSign, rowSign;
     bool swapped;
 };
-inline constexpr CirclePoint kCirclePoints[8] = {{1, 1, false}, {1, -1, false}, {-1, -1, false}, {-1, 1, false},
+constexpr CirclePoint kCirclePoints[8] = {{1, 1, false}, {1, -1, false}, {-1, -1, false}, {-1, 1, false},
                                                  {1, 1, true},  {1, -1, true},  {-1, -1, true},  {-1, 1, true}};
 
 // A run: one point (kCirclePoints[point]) from pass `from` to the pass

@@ -10,7 +10,7 @@
 // character, which spans exactly the 256 columns of the default matrix.
 namespace lcdsim {
 
-inline constexpr char kDemoKoreanLine[] =
+constexpr char kDemoKoreanLine[] =
     "1" "."
     "\xB0\xA1" "\xB3\xAA" "\xB4\xD9"                          // 가 나 다
     "-"
@@ -20,7 +20,7 @@ inline constexpr char kDemoKoreanLine[] =
     "\xB3\xAF" "\xBE\xC6" "\xB0\xA3" "\xBB\xF5";              // 날 아 간 새
 static_assert(sizeof(kDemoKoreanLine) == 32 + 1);
 
-inline constexpr char kDemoAsciiLine[] = "abcdefABCDEF1234567890!@#$%^&*()_+-=";
+constexpr char kDemoAsciiLine[] = "abcdefABCDEF1234567890!@#$%^&*()_+-=";
 static_assert(sizeof(kDemoAsciiLine) == 36 + 1);
 
 // The Korean line at (0, 0), the ASCII line at (0, 16).

@@ -3,8 +3,8 @@
 # Links the objects into one relocatable object and archives it. Our strong
 # definitions other than the lcdsim_* API become local, so no name of ours
 # can clash with the program's. So do the weak and unique ones of our
-# namespace (inline functions, template instances over our types, typeinfo,
-# inline constants): no program has copies of them to merge with. Other
+# namespace (inline functions, template instances over our types,
+# typeinfo): no program has copies of them to merge with. Other
 # weak ones (the standard library's and Qt's templates) stay global: they
 # sit in COMDAT groups that the linker merges with the program's own copies
 # of the same C++ entities, which a local copy would break.
@@ -14,5 +14,13 @@ shift 6
 "$ld" -r -o "$work" "$@"
 "$nm" --defined-only -g "$work" | awk '($2 ~ /^[TDBRGS]$/ && $3 !~ /^lcdsim_/) || ($2 ~ /^[WVu]$/ && $3 ~ /6lcdsim/) { print $3 }' >"$work.local"
 "$objcopy" --localize-symbols="$work.local" "$work"
+# GCC gives inline variables "unique" binding, which objcopy cannot make
+# local: a constant of ours in a header is `constexpr`, not `inline`.
+left=$("$nm" --defined-only -g "$work" | awk '$3 ~ /6lcdsim/ { print $3 }')
+if [ -n "$left" ]; then
+    echo "prelink.sh: names of ours left global in liblcdsim.a (make header constants constexpr, not inline):" >&2
+    echo "$left" >&2
+    exit 1
+fi
 rm -f "$out" "$work.local"
 "$ar" qcs "$out" "$work"

@@ -96,7 +96,7 @@ private:
     bool m_controlContainer = false;
 };
 
-inline constexpr char kNoHelpMessage[] = "이 프로그램에는 도움말이 없습니다.";
+constexpr char kNoHelpMessage[] = "이 프로그램에는 도움말이 없습니다.";
 
 // The framework's entry routine. `argv[0]` names the application when it
 // has no name yet; the other arguments are not looked at.

@@ -58,7 +58,7 @@ inline constexpr unsigned kMouseControl = 0x0008;
 inline constexpr unsigned kMouseMiddle = 0x0010;
 
 // The point of a context menu asked for from the keyboard.
-inline constexpr Point kContextMenuFromKeyboard{-1, -1};
+constexpr Point kContextMenuFromKeyboard{-1, -1};
 
 // Kinds of size change.
 inline constexpr unsigned kSizeRestored = 0;

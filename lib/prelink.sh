@@ -14,11 +14,11 @@ shift 6
 "$ld" -r -o "$work" "$@"
 "$nm" --defined-only -g "$work" | awk '($2 ~ /^[TDBRGS]$/ && $3 !~ /^lcdsim_/) || ($2 ~ /^[WVu]$/ && $3 ~ /6lcdsim/) { print $3 }' >"$work.local"
 "$objcopy" --localize-symbols="$work.local" "$work"
-# GCC gives inline variables "unique" binding, which objcopy cannot make
-# local: a constant of ours in a header is `constexpr`, not `inline`.
+# Unique binding (GCC's for inline variables, unless -fno-gnu-unique) cannot
+# be made local; nothing of ours may stay global.
 left=$("$nm" --defined-only -g "$work" | awk '$3 ~ /6lcdsim/ { print $3 }')
 if [ -n "$left" ]; then
-    echo "prelink.sh: names of ours left global in liblcdsim.a (make header constants constexpr, not inline):" >&2
+    echo "prelink.sh: names of ours left global in liblcdsim.a (build with -fno-gnu-unique):" >&2
     echo "$left" >&2
     exit 1
 fi

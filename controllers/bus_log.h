@@ -74,4 +74,4 @@ private:
     bool m_explain;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

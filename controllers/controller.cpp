@@ -82,4 +82,4 @@ void SeedPattern(std::uint8_t* ram, std::size_t n, std::uint32_t seed) {
     }
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

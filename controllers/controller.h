@@ -59,6 +59,10 @@ public:
     bool Command(int chip, const std::uint8_t* bytes, std::size_t n);
     bool Data(int chip, const std::uint8_t* bytes, std::size_t n);
 
+    // Lights the whole glass afresh from RAM and registers: what the glass
+    // shows after any sequence of calls is exactly this.
+    void Refresh() { Repaint(); }
+
     std::uint64_t IgnoredBytes() const { return m_ignored; }
     void SetListener(Listener* listener) { m_listener = listener; }
     void SetExplain(bool on) { m_explain = on && m_listener != nullptr; }
@@ -108,4 +112,4 @@ std::string CommandLine(const std::uint8_t* bytes, std::size_t n, std::string_vi
 // on every machine.
 void SeedPattern(std::uint8_t* ram, std::size_t n, std::uint32_t seed);
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -28,4 +28,4 @@ std::unique_ptr<Controller> MakeKs0108(Glass& glass, int chips);
 std::unique_ptr<Controller> MakeSt7920(Glass& glass);
 std::unique_ptr<Controller> MakePcd8544(Glass& glass);
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -20,4 +20,4 @@ void Glass::Fill(Cell value) {
     Touch({0, 0, m_width, m_height});
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -70,4 +70,4 @@ private:
     Area m_changed;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -57,4 +57,4 @@ Module::Module(const ModuleInfo& info, const PowerOnRam& ram)
     m_controller->PowerOn(ram);
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

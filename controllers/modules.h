@@ -46,4 +46,4 @@ private:
     std::unique_ptr<Controller> m_controller;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -10,6 +10,8 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <utility>
 
 #include "cells/cell_model.h"
 #include "cells/panel_limits.h"
@@ -33,6 +35,11 @@ public:
     // The panel's window, a child of `parent` at `rect` (parent client
     // coordinates).
     bool CreatePanel(const plat::Rect& rect, plat::Window* parent, int id);
+
+    // A line the cell tooltip shows under the cell's coordinates, such as
+    // the error of a watched script; empty for none.
+    void SetTipNote(std::string note) { m_tipNote = std::move(note); }
+    const std::string& TipNote() const { return m_tipNote; }
 
     // SetMatrix, FreeMatrix, SetDot, ClearDot, ToggleDot, ClearAll,
     // DrawLine, DrawCircle, DrawHangulChar, DrawAsciiChar and DrawString are
@@ -116,6 +123,7 @@ private:
     Stroke m_stroke = Stroke::None;
     plat::Point m_strokeCell;  // where the stroke was at the last message
     bool m_tipShown = false;
+    std::string m_tipNote;
 };
 
 }  // namespace lcdsim

@@ -141,9 +141,11 @@ uninstall:
 	@rm -f $(MANIFEST).files $(MANIFEST).dirs
 	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" = 0 ] && command -v ldconfig >/dev/null 2>&1; then ldconfig; fi
 
-# A .deb of all of it in $(BUILD), its dependencies declared.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian packages liblcdsim1, liblcdsim-dev and lcdsim (debian/), built
+# from a copy of the sources in $(BUILD)/deb/ and put in $(BUILD), checked
+# by lintian ($(BUILD)/lintian.txt).
+package: deps-package
+	JOBS=$(JOBS) ./tools/build-debs.sh . $(BUILD)
 
 bench: deps-bench $(BUILD)/CMakeCache.txt
 	$(call enable,LCDSIM_BENCH)

@@ -403,7 +403,8 @@ DecodedFrame DecodeFrame(ImportFormat format, std::string_view bytes, std::optio
 
 FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optional<FrameSize> size) {
     FrameFile frame;
-    const InputFile input = ReadInputFile(path, kMaxFrameFileBytes, "a frame file");
+    const InputFile input = ReadInputFile(path, format == ImportFormat::Png ? kMaxPngFileBytes : kMaxFrameFileBytes,
+                                          format == ImportFormat::Png ? "a PNG frame file" : "a frame file");
     if (input.error) {
         frame.error = *input.error;
         return frame;

@@ -1,15 +1,17 @@
-// PNG frames: one pixel per cell, read with libpng.
+// PNG frames: one pixel per cell.
 #pragma once
 
 #include <string_view>
 
 #include "render/import.h"
+#include "render/png_reader.h"
 
 namespace render {
 
 // Lit cells are the pixels darker than half grey, as render/import.h
-// defines it. A picture larger than the dialog's largest matrix is refused
-// before its pixels are decoded.
-DecodedFrame DecodePngFrame(std::string_view bytes);
+// defines it, at every bit depth and colour type. A picture larger than the
+// dialog's largest matrix is refused before its pixels are decoded; what
+// the read cost goes to `cost` when given.
+DecodedFrame DecodePngFrame(std::string_view bytes, PngReadCost* cost = nullptr);
 
 }  // namespace render

@@ -29,7 +29,8 @@ TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PAC
                    libgtest-dev xvfb xauth python3)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
-        test test-normal test-asan fuzz bench specimen install uninstall package clean
+        test test-normal test-asan test-package test-readme fuzz bench specimen install uninstall \
+        package clean
 
 all: build
 
@@ -113,7 +114,15 @@ fuzz: deps-fuzz
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: test-normal test-asan fuzz
+# The packages as a user installs them, and the README's commands as a user
+# types them (tests/packaging/).
+test-package: package
+	sh tests/packaging/package_test.sh . $(BUILD) $(BUILD)/package-test
+
+test-readme: test-normal package
+	python3 tests/packaging/readme_test.py . $(BUILD) $(BUILD)/readme-test
+
+test: test-normal test-asan fuzz test-package test-readme
 
 # The simulator, lcdsim-render and liblcdsim (header, libraries, CMake
 # package, lcdsim.pc, man pages) under PREFIX. As root into a prefix the

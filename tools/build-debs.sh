@@ -10,7 +10,8 @@
 set -eu
 src=$(cd "$1" && pwd)
 mkdir -p "$2"
-out=$(cd "$2" && pwd)
+# The physical path: the same build in the same place hits ccache again.
+out=$(cd "$2" && pwd -P)
 fail() { echo "build-debs: $*" >&2; exit 1; }
 for tool in dpkg-buildpackage dpkg-parsechangelog dh lintian; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing (Debian: apt-get install debhelper dpkg-dev lintian)"

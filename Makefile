@@ -21,8 +21,8 @@ RUN_PACKAGES   = cmake make g++ pkg-config qt6-base-dev libgl-dev libpng-dev fon
 BENCH_PACKAGES = $(RUN_PACKAGES) libbenchmark-dev valgrind
 # the libFuzzer targets (clang's run time holds libFuzzer and the sanitizers):
 FUZZ_PACKAGES  = cmake make g++ pkg-config libpng-dev clang libclang-rt-dev
-# the man pages and the Debian packages:
-PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dpkg-dev fakeroot lintian
+# the man pages and the Debian packages (python3-lcdsim among them):
+PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dh-python python3-dev dpkg-dev fakeroot lintian
 # every test: GoogleTest, the benchmarks and fuzzers built and run, the
 # screenshots under a virtual X server, the README's commands, the packages,
 # the Python package (its module needs python3-dev) under pytest with numpy

@@ -25,7 +25,8 @@ libdir=usr/lib/$multiarch
 lib=$debs/liblcdsim1_${version}_$arch.deb
 dev=$debs/liblcdsim-dev_${version}_$arch.deb
 app=$debs/lcdsim_${version}_$arch.deb
-for deb in "$lib" "$dev" "$app"; do [ -f "$deb" ] || fail "no $deb (make package)"; done
+py=$debs/python3-lcdsim_${version}_$arch.deb
+for deb in "$lib" "$dev" "$app" "$py"; do [ -f "$deb" ] || fail "no $deb (make package)"; done
 
 # --- Fields and files ------------------------------------------------------
 field() { dpkg-deb -f "$1" "$2"; }
@@ -35,7 +36,7 @@ depends_on() {
   case ", $(field "$1" Depends), " in *", $2"[,\ \|]*) ;; *) fail "$(basename "$1") does not depend on '$2': $(field "$1" Depends)" ;; esac
 }
 
-for deb in "$lib" "$dev" "$app"; do
+for deb in "$lib" "$dev" "$app" "$py"; do
   name=$(field "$deb" Package)
   [ "$(field "$deb" Version)" = "$version" ] || fail "$name is not version $version"
   case "$(field "$deb" Maintainer)" in *@localhost*|"") fail "$name has no real maintainer address" ;; esac
@@ -80,7 +81,13 @@ for program in $(files "$app" | sed -n 's|^usr/bin/||p'); do
 done
 depends_on "$app" fonts-nanum
 
-lintian --fail-on error,warning "$lib" "$dev" "$app" >"$log" 2>&1 || fail "lintian finds errors or warnings"
+pydir=usr/lib/python3/dist-packages/lcdsim
+has_file "$py" "$pydir/__init__.py"
+files "$py" | grep -q "^$pydir/_lcdsim\..*\.so$" || fail "python3-lcdsim lacks its compiled module"
+depends_on "$py" "liblcdsim1 (= $version)"
+depends_on "$py" python3
+
+lintian --fail-on error,warning "$lib" "$dev" "$app" "$py" >"$log" 2>&1 || fail "lintian finds errors or warnings"
 : >"$log"
 
 # --- Installed -------------------------------------------------------------
@@ -132,6 +139,20 @@ for program in ./menu-pc ./build-cmake/menu ./build-static/menu; do
   cmp expected.png frame.png
   [ -s frame.h ]
 done
+# The Python module from the same packages draws the same frame, in
+# Debian's own interpreter (whatever else PATH may hold).
+if [ -n "${PYTHONPATH_FOR_TEST:-}" ]; then export PYTHONPATH=$PYTHONPATH_FOR_TEST; fi
+rm -f frame.png
+env -u DISPLAY -u WAYLAND_DISPLAY LCDSIM_DUMP=frame.png /usr/bin/python3 -c '
+import lcdsim
+p = lcdsim.Panel(128, 64, pitch=2)
+p.text(0, 0, "설정 메뉴")
+p.circle(100, 40, 12)
+w = lcdsim.Window(p, "demo")
+w.present()
+w.close()
+'
+cmp expected.png frame.png
 if readelf -d build-static/menu | grep -q liblcdsim; then echo "build-static/menu needs liblcdsim.so" >&2; exit 1; fi
 readelf -d menu-pc | grep -q 'NEEDED.*liblcdsim.so.1'
 echo built
@@ -141,10 +162,10 @@ root=$work/root
 if sh "$src/tests/packaging/scratch_root.sh" --probe "$root" >"$log" 2>&1; then
   mode="installed with apt into a scratch root"
   sh "$src/tests/packaging/scratch_root.sh" "$root" "$debs" "$work" -- \
-    sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" </dev/null' apt "$lib" "$dev" "$app" \
+    sh -c 'DEBIAN_FRONTEND=noninteractive apt-get install -y "$@" </dev/null' apt "$lib" "$dev" "$app" "$py" \
     >"$log" 2>&1 || fail "apt-get install of the packages into the scratch root failed"
   sh "$src/tests/packaging/scratch_root.sh" "$root" "$work" -- sh -eu -c '
-    for p in liblcdsim1 liblcdsim-dev lcdsim; do
+    for p in liblcdsim1 liblcdsim-dev lcdsim python3-lcdsim; do
       dpkg-query -W -f="\${Status}\n" $p | grep -qx "install ok installed" || { echo "$p is not installed" >&2; exit 1; }
     done
     ldconfig -p | grep -Eq "liblcdsim.so.1 .*=> (/usr)?/lib/$1/liblcdsim.so.1$" || { echo "ldconfig does not know liblcdsim.so.1" >&2; exit 1; }
@@ -163,18 +184,19 @@ C
     >"$log" 2>&1 || fail "the README's program does not build or run against the installed packages"
   # Removing them leaves nothing behind.
   sh "$src/tests/packaging/scratch_root.sh" "$root" "$work" -- sh -eu -c '
-    DEBIAN_FRONTEND=noninteractive apt-get purge -y liblcdsim1 liblcdsim-dev lcdsim </dev/null
-    ls /usr/lib/$1/liblcdsim* /usr/include/lcdsim /usr/bin/lcdsim 2>/dev/null && exit 1
+    DEBIAN_FRONTEND=noninteractive apt-get purge -y liblcdsim1 liblcdsim-dev lcdsim python3-lcdsim </dev/null
+    ls /usr/lib/$1/liblcdsim* /usr/include/lcdsim /usr/bin/lcdsim /usr/lib/python3/dist-packages/lcdsim 2>/dev/null && exit 1
     ldconfig -p | grep -q liblcdsim && exit 1
     exit 0
   ' purge "$multiarch" >"$log" 2>&1 || fail "purging the packages leaves files behind"
 else
   mode="unpacked with dpkg-deb (no scratch root here: $(tail -1 "$log"))"
   tree=$work/tree
-  for deb in "$lib" "$dev" "$app"; do dpkg-deb -x "$deb" "$tree"; done
+  for deb in "$lib" "$dev" "$app" "$py"; do dpkg-deb -x "$deb" "$tree"; done
   # The CMake package and lcdsim.pc name /usr; the unpacked tree stands in.
-  sh "$program_dir/build.sh" "$program_dir" "$tree" "$multiarch" >"$log" 2>&1 \
+  PYTHONPATH_FOR_TEST=$tree/usr/lib/python3/dist-packages \
+    sh "$program_dir/build.sh" "$program_dir" "$tree" "$multiarch" >"$log" 2>&1 \
     || fail "the README's program does not build or run against the unpacked packages"
 fi
 rm -rf "$root"
-echo "packages: fields, files and lintian as they should be; $mode; the README's program built with pkg-config and CMake (shared and static) and run under LCDSIM_DUMP"
+echo "packages: fields, files and lintian as they should be; $mode; the README's program built with pkg-config and CMake (shared and static) and run under LCDSIM_DUMP, and the same frame from Python"

@@ -15,6 +15,10 @@ How each fenced block is taken:
   user's own project: they go into a Makefile or a CMake project of their
   own, with the screens and golden frames the README's earlier commands
   made, and run as the text says (make check-screens; ctest).
+- ```python: a pytest test file (it has a test_ function), run twice by
+  pytest (the first run writes its goldens, the second compares), or else
+  a script, run under LCDSIM_DUMP; both with the build tree's package.
+The PATH is a fresh Debian machine's, so that python3 is Debian's own.
 Only inputs are made here: no command of the README is changed.
 
 usage: readme_test.py SOURCE_DIR BUILD_DIR WORK_DIR
@@ -109,6 +113,7 @@ def environment():
         if cache:
             env["CCACHE_DIR"] = cache
     env["HOME"] = str(HOME)
+    env["PATH"] = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
     return env
 
 
@@ -136,6 +141,7 @@ def main():
     readme = (SRC / "README.md").read_text()
     for number in indented_blocks(readme):
         fail(f"README.md:{number}: an indented code block; fence it (```sh) so that it is run")
+    shutil.rmtree(WORK, ignore_errors=True)
     copy_tree()
     HOME.mkdir(parents=True)
     LOGS.mkdir(parents=True)
@@ -222,6 +228,23 @@ def main():
                                   cwd=project / "build", env=path_env)
             if code != 0:
                 fail(f"{where}: the CMake project fails (exit {code})", log)
+            ran += 1
+        elif lang == "python":
+            project = WORK / f"python-{start}"
+            project.mkdir(parents=True)
+            py_env = dict(env, PYTHONPATH=str(BUILD / "python"), LCDSIM_DUMP=str(project / "frame.png"))
+            if re.search(r"^def test_", "\n".join(body), re.M):
+                (project / f"test_readme_{start}.py").write_text("\n".join(body) + "\n")
+                args = ["python3", "-m", "pytest", "-q", "-p", "no:cacheprovider", "."]
+                code = run_logged(args, log, cwd=project, env=py_env)
+                if code == 0:
+                    code = run_logged(args, LOGS / f"block-{start}-again.log", cwd=project, env=py_env)
+                    log = LOGS / f"block-{start}-again.log"
+            else:
+                (project / "snippet.py").write_text("\n".join(body) + "\n")
+                code = run_logged(["python3", "snippet.py"], log, cwd=project, env=py_env)
+            if code != 0:
+                fail(f"{where}: the Python block fails (exit {code})", log)
             ran += 1
         else:
             fail(f"{where}: a ```{lang} block that names no file (its first line, a comment: ~/dir/name)")

@@ -133,11 +133,9 @@ static PyObject *Panel_repr(PanelObject *self) {
 
 /* The key of p[x, y]: a tuple of two integers. */
 static int cell_key(PyObject *key, int *x, int *y, int *outside) {
-    if (!PyTuple_CheckExact(key) || PyTuple_GET_SIZE(key) != 2) {
-        if (!PyTuple_Check(key) || PyTuple_GET_SIZE(key) != 2) {
-            PyErr_Format(PyExc_TypeError, "a cell is p[x, y], two integers; got %.100s", Py_TYPE(key)->tp_name);
-            return -1;
-        }
+    if (!PyTuple_Check(key) || PyTuple_GET_SIZE(key) != 2) {
+        PyErr_Format(PyExc_TypeError, "a cell is p[x, y], two integers; got %.100s", Py_TYPE(key)->tp_name);
+        return -1;
     }
     *outside = 0;
     if (as_coordinate(PyTuple_GET_ITEM(key, 0), x, outside) < 0) return -1;
@@ -606,6 +604,178 @@ static PyTypeObject WindowType = {
     .tp_new = Window_new,
 };
 
+/* ----------------------------------------------------------- Controller */
+
+typedef struct {
+    PyObject_HEAD lcdsim_controller *controller;
+    PyObject *panel;  /* the panel it writes, kept alive */
+    PyObject *module; /* its name, as given */
+} ControllerObject;
+
+static PyObject *Controller_new(PyTypeObject *type, PyObject *args, PyObject *kwds) {
+    static char *keywords[] = {"panel", "module", NULL};
+    PyObject *panel, *name;
+    const char *module;
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "O!U:Controller", keywords, &PanelType, &panel, &name))
+        return NULL;
+    Py_ssize_t length;
+    module = PyUnicode_AsUTF8AndSize(name, &length);
+    if (module == NULL) return NULL;
+    if ((size_t)length != strlen(module)) {
+        PyErr_SetString(PyExc_ValueError, "embedded null character in the module's name");
+        return NULL;
+    }
+    lcdsim_controller *c = lcdsim_controller_new(((PanelObject *)panel)->panel, module);
+    if (c == NULL) return raise_last();
+    ControllerObject *self = (ControllerObject *)type->tp_alloc(type, 0);
+    if (self == NULL) {
+        lcdsim_controller_free(c);
+        return NULL;
+    }
+    self->controller = c;
+    Py_INCREF(panel);
+    self->panel = panel;
+    Py_INCREF(name);
+    self->module = name;
+    return (PyObject *)self;
+}
+
+static void Controller_dealloc(ControllerObject *self) {
+    lcdsim_controller_free(self->controller);
+    Py_CLEAR(self->panel);
+    Py_CLEAR(self->module);
+    Py_TYPE(self)->tp_free((PyObject *)self);
+}
+
+static PyObject *Controller_reset(ControllerObject *self, PyObject *unused) {
+    (void)unused;
+    if (lcdsim_controller_reset(self->controller) != LCDSIM_OK) return raise_last();
+    Py_RETURN_NONE;
+}
+
+/* power_on(seed=None): RAM zero, or the pattern of seed. */
+static PyObject *Controller_power_on(ControllerObject *self, PyObject *args, PyObject *kwds) {
+    static char *keywords[] = {"seed", NULL};
+    PyObject *seed = Py_None;
+    unsigned long value = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "|O:power_on", keywords, &seed)) return NULL;
+    if (seed != Py_None) {
+        if (!PyLong_Check(seed)) {
+            PyErr_Format(PyExc_TypeError, "seed must be an integer or None, not %.100s", Py_TYPE(seed)->tp_name);
+            return NULL;
+        }
+        value = PyLong_AsUnsignedLong(seed);
+        if (value == (unsigned long)-1 && PyErr_Occurred()) return NULL;
+        if (value > UINT_MAX) {
+            PyErr_SetString(PyExc_OverflowError, "seed is outside the range of a C unsigned int");
+            return NULL;
+        }
+    }
+    if (lcdsim_controller_power_on(self->controller, seed != Py_None, (unsigned)value) != LCDSIM_OK)
+        return raise_last();
+    Py_RETURN_NONE;
+}
+
+typedef int (*transaction)(lcdsim_controller *, int, const unsigned char *, size_t);
+
+/* command(bytes, chip=1) and data(bytes, chip=1): any bytes-like object. */
+static PyObject *send(ControllerObject *self, PyObject *args, PyObject *kwds, const char *format, transaction call) {
+    static char *keywords[] = {"bytes", "chip", NULL};
+    PyObject *bytes;
+    int chip = 1, result;
+    Py_buffer view;
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, format, keywords, &bytes, &chip)) return NULL;
+    if (PyUnicode_Check(bytes) || PyObject_GetBuffer(bytes, &view, PyBUF_SIMPLE) < 0) {
+        PyErr_Clear();
+        PyErr_Format(PyExc_TypeError, "bytes must be bytes-like (bytes, bytearray, memoryview), not %.100s",
+                     Py_TYPE(bytes)->tp_name);
+        return NULL;
+    }
+    result = call(self->controller, chip, (const unsigned char *)view.buf, (size_t)view.len);
+    PyBuffer_Release(&view);
+    if (result != LCDSIM_OK) return raise_last();
+    Py_RETURN_NONE;
+}
+
+static PyObject *Controller_command(ControllerObject *self, PyObject *args, PyObject *kwds) {
+    return send(self, args, kwds, "O|i:command", lcdsim_controller_command);
+}
+
+static PyObject *Controller_data(ControllerObject *self, PyObject *args, PyObject *kwds) {
+    return send(self, args, kwds, "O|i:data", lcdsim_controller_data);
+}
+
+static PyObject *Controller_ignored(ControllerObject *self, void *closure) {
+    (void)closure;
+    return PyLong_FromUnsignedLongLong(lcdsim_controller_ignored(self->controller));
+}
+
+static PyObject *Controller_chips(ControllerObject *self, void *closure) {
+    (void)closure;
+    return PyLong_FromLong(lcdsim_controller_chips(self->controller));
+}
+
+static PyObject *Controller_panel(ControllerObject *self, void *closure) {
+    (void)closure;
+    Py_INCREF(self->panel);
+    return self->panel;
+}
+
+static PyMethodDef Controller_methods[] = {
+    {"reset", (PyCFunction)Controller_reset, METH_NOARGS, "reset(): the hardware reset pulse; RAM kept."},
+    {"power_on", (PyCFunction)(void (*)(void))Controller_power_on, METH_VARARGS | METH_KEYWORDS,
+     "power_on(seed=None): power off and on: RAM zero, or filled with seed's pattern; then the reset state."},
+    {"command", (PyCFunction)(void (*)(void))Controller_command, METH_VARARGS | METH_KEYWORDS,
+     "command(bytes, chip=1): bytes sent with D/C low (commands and their parameters)."},
+    {"data", (PyCFunction)(void (*)(void))Controller_data, METH_VARARGS | METH_KEYWORDS,
+     "data(bytes, chip=1): bytes sent with D/C high (display RAM)."},
+    {NULL, NULL, 0, NULL},
+};
+
+static PyObject *Controller_module(ControllerObject *self, void *closure) {
+    (void)closure;
+    Py_INCREF(self->module);
+    return self->module;
+}
+
+static PyGetSetDef Controller_getset[] = {
+    {"module", (getter)Controller_module, NULL, "The module's name.", NULL},
+    {"ignored", (getter)Controller_ignored, NULL, "Bytes the chip ignored as not its commands.", NULL},
+    {"chips", (getter)Controller_chips, NULL, "The module's chips (1; 2 or 3 on KS0108 modules).", NULL},
+    {"panel", (getter)Controller_panel, NULL, "The panel whose cells are the glass.", NULL},
+    {NULL, NULL, NULL, NULL, NULL},
+};
+
+static PyTypeObject ControllerType = {
+    PyVarObject_HEAD_INIT(NULL, 0).tp_name = "lcdsim._lcdsim.Controller",
+    .tp_basicsize = sizeof(ControllerObject),
+    .tp_dealloc = (destructor)Controller_dealloc,
+    .tp_flags = Py_TPFLAGS_DEFAULT | Py_TPFLAGS_BASETYPE,
+    .tp_doc = "Controller(panel, module): a display module's controller writing the panel's cells as its glass.",
+    .tp_methods = Controller_methods,
+    .tp_getset = Controller_getset,
+    .tp_new = Controller_new,
+};
+
+static PyObject *module_modules(PyObject *module, PyObject *unused) {
+    (void)module;
+    (void)unused;
+    PyObject *names = PyList_New(0);
+    if (names == NULL) return NULL;
+    for (int i = 0; lcdsim_controller_module(i) != NULL; ++i) {
+        PyObject *name = PyUnicode_FromString(lcdsim_controller_module(i));
+        if (name == NULL || PyList_Append(names, name) < 0) {
+            Py_XDECREF(name);
+            Py_DECREF(names);
+            return NULL;
+        }
+        Py_DECREF(name);
+    }
+    PyObject *tuple = PyList_AsTuple(names);
+    Py_DECREF(names);
+    return tuple;
+}
+
 /* --------------------------------------------------------------- module */
 
 static PyObject *module_version(PyObject *module, PyObject *unused) {
@@ -616,6 +786,7 @@ static PyObject *module_version(PyObject *module, PyObject *unused) {
 
 static PyMethodDef module_methods[] = {
     {"version", module_version, METH_NOARGS, "The library's version, \"1.0.0\"."},
+    {"modules", module_modules, METH_NOARGS, "The display modules Controller knows, by name."},
     {NULL, NULL, 0, NULL},
 };
 
@@ -650,7 +821,8 @@ PyMODINIT_FUNC PyInit__lcdsim(void) {
         {"MAX_PITCH", LCDSIM_MAX_PITCH},
     };
     PyObject *m;
-    if (PyType_Ready(&PanelType) < 0 || PyType_Ready(&WindowType) < 0) return NULL;
+    if (PyType_Ready(&PanelType) < 0 || PyType_Ready(&WindowType) < 0 || PyType_Ready(&ControllerType) < 0)
+        return NULL;
     m = PyModule_Create(&module_def);
     if (m == NULL) return NULL;
     for (size_t i = 0; i < sizeof constants / sizeof constants[0]; ++i)
@@ -678,6 +850,11 @@ PyMODINIT_FUNC PyInit__lcdsim(void) {
     Py_INCREF(&WindowType);
     if (PyModule_AddObject(m, "Window", (PyObject *)&WindowType) < 0) {
         Py_DECREF(&WindowType);
+        goto fail;
+    }
+    Py_INCREF(&ControllerType);
+    if (PyModule_AddObject(m, "Controller", (PyObject *)&ControllerType) < 0) {
+        Py_DECREF(&ControllerType);
         goto fail;
     }
     return m;

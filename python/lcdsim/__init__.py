@@ -11,6 +11,10 @@ so a frame drawn here is the frame lcdsim-render and the C API draw.
     p[0, 63] = 1
     lcdsim.assert_frame(p, "golden/menu.pbm")
 
+    c = lcdsim.Controller(p, "ssd1306-128x64")   # the module's glass on p
+    c.command(bytes([0x8D, 0x14, 0xAF]))          # charge pump on, display on
+    c.data(bytes([0xFF] * 128))                   # the first page lit
+
 A failed call raises lcdsim.Error (with .code, one of the E... constants,
 and the library's message) and changes nothing; arguments of the wrong
 type raise TypeError.
@@ -36,10 +40,12 @@ from ._lcdsim import (  # noqa: F401  (the error codes are part of the package)
     MAX_WIDTH,
     MIN_PITCH,
     OK,
+    Controller,
     Error,
+    modules,
 )
 
-__all__ = ["Panel", "Window", "Event", "Error", "assert_frame", "__version__"]
+__all__ = ["Panel", "Window", "Event", "Controller", "modules", "Error", "assert_frame", "__version__"]
 
 __version__ = _lcdsim.version()
 

@@ -15,6 +15,9 @@ How each fenced block is taken:
   user's own project: they go into a Makefile or a CMake project of their
   own, with the screens and golden frames the README's earlier commands
   made, and run as the text says (make check-screens; ctest).
+- ```c without a file name: a piece of a program, compiled alone as C99
+  (-Wall -Werror) against liblcdsim's header, or against the firmware
+  text kit lcdsim-render --firmware writes when it includes lcdsim_text.h.
 - ```python: a pytest test file (it has a test_ function), run twice by
   pytest (the first run writes its goldens, the second compares), or else
   a script, run under LCDSIM_DUMP; both with the build tree's package.
@@ -228,6 +231,21 @@ def main():
                                   cwd=project / "build", env=path_env)
             if code != 0:
                 fail(f"{where}: the CMake project fails (exit {code})", log)
+            ran += 1
+        elif lang == "c":
+            project = WORK / f"c-{start}"
+            project.mkdir(parents=True)
+            text = "\n".join(body) + "\n"
+            (project / "snippet.c").write_text(text)
+            code = 0
+            if '"lcdsim_text.h"' in text:
+                code = run_logged([str(render_dir / "lcdsim-render"), "--firmware", str(project)], log, env=env)
+            if code == 0:
+                code = run_logged(["cc", "-std=c99", "-Wall", "-Wextra", "-Werror", "-c", "-I", str(project),
+                                   "-I", str(SRC / "lib" / "include"), "-o", str(project / "snippet.o"),
+                                   str(project / "snippet.c")], log, env=env)
+            if code != 0:
+                fail(f"{where}: the C block does not compile (exit {code})", log)
             ran += 1
         elif lang == "python":
             project = WORK / f"python-{start}"

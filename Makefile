@@ -27,10 +27,12 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dh-python python3-dev dpkg
 # screenshots under a virtual X server, the README's commands, the packages,
 # the Python package (its module needs python3-dev) under pytest with numpy
 # and Pillow, so that none of its tests is skipped; the firmware text kit
-# built for an ATmega328P and a Cortex-M and run there under simavr and qemu.
+# built for an ATmega328P and a Cortex-M and run there under simavr and qemu;
+# ccache, since the tests build the same sources more than once.
 TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
                    libgtest-dev xvfb xauth python3 python3-dev python3-pytest python3-numpy python3-pil \
-                   gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm)
+                   gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm \
+                   ccache)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
         test test-normal test-asan test-package test-readme fuzz bench specimen install uninstall \

@@ -39,6 +39,33 @@ int Usage(const char* message) {
     return 2;
 }
 
+int Help() {
+    std::printf(
+        "Usage: lcdsim-bus-view [--look NAME] [--scale N] [--seed N] MODULE [FILE]\n"
+        "Show the glass of a display module in a window, lit by the bus log in FILE\n"
+        "(one transaction a line, as lcdsim-render --bus reads it) or, when FILE is\n"
+        "- or missing, standard input. A file is followed as it grows, a pipe as its\n"
+        "bytes arrive; the window repaints at most 60 times a second and stays until\n"
+        "it is closed.\n"
+        "\n"
+        "      --look NAME  the module's look (window, stn-yellow-green, stn-blue,\n"
+        "                   oled-white, oled-blue, oled-yellow-blue)\n"
+        "      --scale N    pixels per cell, 1 to 16 (default 1)\n"
+        "      --seed N     power the controller on with RAM nobody cleared: a noisy\n"
+        "                   pattern from the seed N (0 to 4294967295)\n"
+        "  -h, --help       show this help and exit\n"
+        "      --version    show the version and exit\n"
+        "\n"
+        "Modules: %s\n"
+        "\n"
+        "With LCDSIM_DUMP=FILE.png no window opens: the log is played to its end and\n"
+        "the glass written to FILE.png. Exit status: 0 on success, 1 for a malformed\n"
+        "log, a failed read or a window that cannot open, 2 for a usage error or a\n"
+        "FILE that cannot be opened.\n",
+        lcdsim::controllers::ModuleNames().c_str());
+    return std::fflush(stdout) != 0;
+}
+
 bool Number(const char* text, unsigned long max, unsigned long& out) {
     const std::string_view s(text);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -98,6 +125,9 @@ private:
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) return Help();
+    if (argc == 2 && std::strcmp(argv[1], "--version") == 0)
+        return std::printf("lcdsim-bus-view %s\n", lcdsim_version()) < 0 || std::fflush(stdout) != 0;
     const char* look = nullptr;
     unsigned long scale = 1, seed = 0;
     bool seeded = false;

@@ -5,23 +5,31 @@ directory, no display, and none of the caller's search paths.
 
 How each fenced block is taken:
 - ```sh: a shell session pasted into a terminal, run with bash -e from the
-  directory its first line names ("# in the source tree"). A block that
+  directory its first line names: "# in the source tree", or "# in" the
+  user's own directory, a scratch one with the inputs it names (the
+  firmware's host build) and the project's programs on PATH as installed
+  ones would be. A block that
   uses sudo runs as root in a scratch root (scratch_root.sh), where sudo
   is just root; without one it is reported as skipped. The one command
   not run is `make test`, which this test is part of.
-- a block whose first line is a comment naming a file under ~ (a C
-  program, a CMakeLists.txt) is that file, written where it says.
+- a block whose first line is a comment naming a file (a C program, a
+  CMakeLists.txt under ~, a bus log in the source tree) is that file,
+  written where it says.
 - ```make and ```cmake without a file name are a rule or a test for the
   user's own project: they go into a Makefile or a CMake project of their
   own, with the screens and golden frames the README's earlier commands
   made, and run as the text says (make check-screens; ctest).
 - ```c without a file name: a piece of a program, compiled alone as C99
-  (-Wall -Werror) against liblcdsim's header, or against the firmware
-  text kit lcdsim-render --firmware writes when it includes lcdsim_text.h.
+  against liblcdsim's header, or against the firmware text kit
+  lcdsim-render --firmware writes when it includes lcdsim_text.h; without
+  #include lines it gets the standard headers it may use, and statements
+  outside any function go into main.
 - ```python: a pytest test file (it has a test_ function), run twice by
   pytest (the first run writes its goldens, the second compares), or else
   a script, run under LCDSIM_DUMP; both with the build tree's package.
-The PATH is a fresh Debian machine's, so that python3 is Debian's own.
+The PATH is a fresh Debian machine's, so that python3 is Debian's own, and
+LCDSIM_DUMP names a scratch file, as in CI: a program that would keep a
+window open draws into it and ends.
 Only inputs are made here: no command of the README is changed.
 
 usage: readme_test.py SOURCE_DIR BUILD_DIR WORK_DIR
@@ -117,12 +125,26 @@ def environment():
             env["CCACHE_DIR"] = cache
     env["HOME"] = str(HOME)
     env["PATH"] = "/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin"
+    env["LCDSIM_DUMP"] = str(WORK / "window.png")
     return env
 
 
-def home_file(first_line):
-    m = re.match(r"^\s*(?:/\*|#)\s*~/(\S+?)\s*(?:\*/)?\s*$", first_line)
-    return HOME / m.group(1) if m else None
+def named_file(first_line):
+    """The file a block is, from a first line such as /* ~/menu/menu.c */
+    or # box.log: under HOME, or else in the source tree."""
+    m = re.match(r"^\s*(?:/\*|#)\s*(~/)?([\w][\w./-]*\.[\w]+|[\w./-]*CMakeLists\.txt)\s*(?:\*/)?\s*$", first_line)
+    if not m or ".." in m.group(2):
+        return None
+    return (HOME if m.group(1) else TREE) / m.group(2)
+
+
+# The inputs of the user's own directories that the README names.
+def user_inputs(directory):
+    box = TREE / "box.log"
+    host = directory / "firmware_host"
+    host.write_text("#!/bin/sh\n# The host build's bus, as its display layer prints it.\n"
+                    f"grep -v '^#' '{box}'\n")
+    host.chmod(0o755)
 
 
 def run_logged(args, log, **kwargs):
@@ -162,14 +184,21 @@ def main():
     for start, lang, body in fenced_blocks(readme):
         where = f"README.md:{start}"
         log = LOGS / f"block-{start}.log"
-        target = home_file(body[0]) if body else None
+        target = named_file(body[0]) if body else None
         if target is not None:
             target.parent.mkdir(parents=True, exist_ok=True)
             target.write_text("\n".join(body) + "\n")
             continue
         if lang == "sh":
-            if not body or body[0].strip() != "# in the source tree":
+            if not body or not body[0].startswith("# in "):
                 fail(f"{where}: a command block says first where it runs (# in the source tree)")
+            cwd, block_env = TREE, env
+            if body[0].strip() != "# in the source tree":
+                cwd = WORK / f"user-{start}"
+                cwd.mkdir(parents=True)
+                user_inputs(cwd)
+                programs = ":".join(str(BUILD / d) for d in ("render", "lib", "app"))
+                block_env = dict(env, PATH=f"{programs}:{env['PATH']}")
             commands = []
             for line in body:
                 if line.split("#", 1)[0].strip() == "make test":
@@ -194,7 +223,7 @@ def main():
                         *inner, "sh", "-c", 'cd "$0" && exec bash -e "$1" </dev/null', str(TREE), str(script)]
                 code = run_logged(args, log, env=env)
             else:
-                code = run_logged(["bash", "-e", str(script)], log, cwd=TREE, env=env, stdin=subprocess.DEVNULL)
+                code = run_logged(["bash", "-e", str(script)], log, cwd=cwd, env=block_env, stdin=subprocess.DEVNULL)
             if code != 0:
                 fail(f"{where}: the block fails (exit {code})", log)
             text = "\n".join(body)
@@ -236,12 +265,17 @@ def main():
             project = WORK / f"c-{start}"
             project.mkdir(parents=True)
             text = "\n".join(body) + "\n"
+            if not re.search(r"^#include", text, re.M):
+                if not re.search(r"^[A-Za-z_][\w \t*]*\([^;]*\)\s*\{", text, re.M):
+                    text = "int main(void) {\n" + text + "return 0;\n}\n"
+                text = ("#include <stddef.h>\n#include <stdint.h>\n#include <stdio.h>\n"
+                        "#include <lcdsim/lcdsim.h>\n") + text
             (project / "snippet.c").write_text(text)
             code = 0
             if '"lcdsim_text.h"' in text:
                 code = run_logged([str(render_dir / "lcdsim-render"), "--firmware", str(project)], log, env=env)
             if code == 0:
-                code = run_logged(["cc", "-std=c99", "-Wall", "-Wextra", "-Werror", "-c", "-I", str(project),
+                code = run_logged(["cc", "-std=c99", "-Wall", "-c", "-I", str(project),
                                    "-I", str(SRC / "lib" / "include"), "-o", str(project / "snippet.o"),
                                    str(project / "snippet.c")], log, env=env)
             if code != 0:

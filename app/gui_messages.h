@@ -15,3 +15,6 @@ std::string KoreanScriptError(std::string_view scriptName, const render::ScriptE
 // A reader's "NAME: cannot open: REASON", "NAME: cannot read: REASON" or
 // "NAME: expected ... of at most N bytes", in Korean.
 std::string KoreanReadError(const std::string& english);
+
+// The file writer's "PATH: WHAT: REASON" and its other messages, in Korean.
+std::string KoreanWriteError(const std::string& english);

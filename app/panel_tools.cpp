@@ -245,7 +245,7 @@ void PanelTools::ShowError(const std::string& text) const {
 
 bool PanelTools::Write(const std::string& path, const std::string& bytes) const {
     if (auto error = fileio::WriteFile(path, bytes)) {
-        ShowError("파일을 저장하지 못했습니다.\n\n" + *error);
+        ShowError("파일을 저장하지 못했습니다.\n\n" + KoreanWriteError(*error));
         return false;
     }
     return true;

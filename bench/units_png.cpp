@@ -9,7 +9,7 @@
 
 #include "bench/plain_png.h"
 #include "bench/units.h"
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "lcd_wnd/lcd_wnd.h"
 #include "formats/looks.h"
 #include "formats/writers.h"

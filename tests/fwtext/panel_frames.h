@@ -13,7 +13,7 @@
 #include "lcdsim_text.h"
 #include "formats/export.h"
 #include "formats/import.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 
 using namespace lcdsim;
 
@@ -33,6 +33,8 @@ public:
 
     int Width() const { return m_lcd.Cols(); }
     int Height() const { return m_lcd.Rows(); }
+
+    void Set(int x, int y) { m_lcd.SetDot(x, y); }
 
     void Fill(std::mt19937& rng, bool lit = false) {
         std::bernoulli_distribution coin(0.5);

@@ -22,9 +22,10 @@ FUZZ_PACKAGES  = cmake make g++ pkg-config libpng-dev clang libclang-rt-dev
 # the man pages and the Debian packages:
 PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dpkg-dev fakeroot lintian
 # every test: GoogleTest, the benchmarks and fuzzers built and run, the
-# screenshots under a virtual X server, the README's commands, the packages.
+# screenshots under a virtual X server, the README's commands, the packages,
+# the X bitmaps and netpbm that the XBM and PNG readers are checked against.
 TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
-                   libgtest-dev xvfb xauth python3)
+                   libgtest-dev xvfb xauth python3 xbitmaps netpbm)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
         test test-normal test-asan fuzz bench specimen install uninstall package clean

@@ -151,10 +151,14 @@ Frames in and compared:
                       runs: the frame's columns and rows, at pitch 2. FORMAT
                       is what --export writes, pages, ks0108, rows, xbm, pbm
                       or c, or png: one pixel a cell, lit when darker than
-                      half grey (luma below 128, with its alpha over white);
-                      pbm reads raw (P4) and plain (P1) PBM
+                      half grey (luma below 128, with its alpha over white,
+                      at any bit depth); pbm reads raw (P4) and plain (P1)
+                      PBM; xbm reads X11's and X10's bitmaps as X11 does (the
+                      first of several); c reads the first byte array of C
+                      source (const, static, PROGMEM, sized or not) as pages
   --size WxH          the size of a pages, ks0108 or rows frame, whose bytes
-                      carry none (xbm, pbm, c and png carry their own)
+                      carry none, and of a c array without the header
+                      --export c writes (xbm, pbm and png carry their own)
   --expect FILE       compare the finished panel with the frame in FILE,
                       whose extension names its format: .pages, .ks0108,
                       .rows, .xbm, .pbm, .h (c) or .png, in any case;

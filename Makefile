@@ -13,8 +13,10 @@ LAUNCHER   := $(shell command -v ccache >/dev/null 2>&1 && echo -DCMAKE_C_COMPIL
 
 # The Debian packages each goal needs, on top of the ones before it.
 # Building and running the simulator, lcdsim-render and liblcdsim (the
-# simulator's Korean labels need a Korean font):
-RUN_PACKAGES   = cmake make g++ pkg-config qt6-base-dev libgl-dev libpng-dev fonts-nanum
+# simulator's Korean labels need a Korean font, and Qt's own dialogs their
+# Korean translations):
+RUN_PACKAGES   = cmake make g++ pkg-config qt6-base-dev libgl-dev libpng-dev fonts-nanum \
+                 qt6-translations-l10n
 # the benchmarks, and callgrind for bench/callgrind.sh:
 BENCH_PACKAGES = $(RUN_PACKAGES) libbenchmark-dev valgrind
 # the libFuzzer targets (clang's run time holds libFuzzer and the sanitizers):

@@ -1,8 +1,11 @@
 #include "app/panel_tools.h"
 
 #include <array>
+#include <cctype>
 #include <new>
 #include <vector>
+
+#include "app/gui_messages.h"
 
 #include "file_io/safe_file.h"
 #include "platform/message_box.h"
@@ -18,6 +21,15 @@
 namespace {
 
 constexpr const char* kCaption = "LCD Simulator";
+
+// Where the choices kept between runs live.
+constexpr const char* kLookKey = "picture/look";
+constexpr const char* kScaleKey = "picture/scale";
+constexpr const char* kPictureFolderKey = "folders/picture";
+constexpr const char* kExportFolderKey = "folders/export";
+constexpr const char* kScriptFolderKey = "folders/script";
+constexpr const char* kExportFilterKey = "export/filter";
+constexpr const char* kWatchedKey = "script/watched";
 constexpr std::array<int, 6> kScales = {1, 2, 3, 4, 6, 8};
 // Where a menu asked for from the keyboard opens, in panel client pixels.
 constexpr plat::Point kKeyboardMenuAt{8, 8};
@@ -69,7 +81,7 @@ struct ExportChoice {
     const char* suffix;
 };
 
-constexpr std::array<ExportChoice, 6> kExports = {{
+constexpr std::array<ExportChoice, 6> kExportChoices = {{
     {render::ExportFormat::Pages, "페이지 순서 (SSD1306, ST7565, KS0108 RAM)", "*.bin", "bin"},
     {render::ExportFormat::Ks0108, "KS0108 컨트롤러별 절반", "*.bin", "bin"},
     {render::ExportFormat::Rows, "행 순서 (ST7920, 샤프 메모리 LCD)", "*.bin", "bin"},
@@ -77,6 +89,69 @@ constexpr std::array<ExportChoice, 6> kExports = {{
     {render::ExportFormat::Pbm, "PBM 비트맵", "*.pbm", "pbm"},
     {render::ExportFormat::C, "C 헤더", "*.h", "h"},
 }};
+
+const auto& kExports = kExportChoices;
+
+bool IsRaw(render::ExportFormat f) {
+    return f == render::ExportFormat::Pages || f == render::ExportFormat::Ks0108 || f == render::ExportFormat::Rows;
+}
+
+// The format a typed extension names, in any case: .xbm, .pbm, .h or .c,
+// and .bin for raw bytes in `filtered`'s layout (pages when `filtered` is
+// no raw layout); nullopt for any other extension or none.
+std::optional<render::ExportFormat> FormatOfExtension(const std::string& path, render::ExportFormat filtered) {
+    const std::string base = path.substr(path.rfind('/') + 1);
+    const std::size_t dot = base.rfind('.');
+    if (dot == std::string::npos || dot == 0) return std::nullopt;
+    std::string ext = base.substr(dot + 1);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    if (ext == "xbm") return render::ExportFormat::Xbm;
+    if (ext == "pbm") return render::ExportFormat::Pbm;
+    if (ext == "h" || ext == "c") return render::ExportFormat::C;
+    if (ext == "bin") return IsRaw(filtered) ? filtered : render::ExportFormat::Pages;
+    return std::nullopt;
+}
+
+const ExportChoice& ChoiceFor(render::ExportFormat f) {
+    for (const ExportChoice& e : kExportChoices)
+        if (e.format == f) return e;
+    return kExportChoices.front();
+}
+
+// Base names of paths for the dialogs' suggestions.
+std::string StemOf(const std::string& path) {
+    std::string base = path.substr(path.rfind('/') + 1);
+    if (const std::size_t dot = base.rfind('.'); dot != std::string::npos && dot > 0) base.resize(dot);
+    return base;
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? std::string() : slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+// The panel as the worker thread gets it: a copy taken on this thread, so
+// the live panel may change while a picture of it is made.
+struct PanelCopy {
+    std::int32_t rows = 0, cols = 0, pitch = 1;
+    plat::Colour grid = 0, dot = 0, back = 0;
+    render::CellMatrix cells;
+
+    static PanelCopy Of(const LcdWnd& lcd) {
+        return {lcd.Rows(), lcd.Cols(), lcd.DotSize(), lcd.GridColor(), lcd.DotColor(), lcd.BackColor(),
+                render::CellMatrix::Of(lcd)};
+    }
+    void Into(LcdWnd& lcd) const {
+        lcd.FreeMatrix();
+        lcd.SetMatrix(rows, cols, pitch);
+        lcd.SetGridColor(grid);
+        lcd.SetDotColor(dot);
+        lcd.SetBackColor(back);
+        for (std::int32_t y = 0; y < rows; ++y)
+            for (std::int32_t x = 0; x < cols; ++x)
+                if (cells.At(x, y) == 1) lcd.SetDot(x, y);
+    }
+};
 
 const std::vector<plat::FileFilter> kScriptFilters = {
     {"lcdsim-render 스크립트", "*.lcd *.txt", ""},
@@ -95,6 +170,21 @@ void PanelTools::Attach() {
     plat::AddAccelerator(m_owner, {'C', plat::kModControl, ID_PANEL_COPY});
     plat::AddAccelerator(m_owner, {plat::kKeyF5, 0, ID_PANEL_RERUN_SCRIPT});
     m_lcd.DragAcceptFiles(true);
+
+    if (const auto look = plat::LoadSetting(kLookKey)) {
+        const auto modules = render::ModuleLooks();
+        for (std::size_t i = 0; i < modules.size(); ++i)
+            if (modules[i].name == *look) m_look = i + 1;
+    }
+    if (const auto scale = plat::LoadSetting(kScaleKey))
+        for (const int s : kScales)
+            if (*scale == std::to_string(s)) m_scale = s;
+    // The watch goes on where it was left; the script runs when it next
+    // changes, or on F5, so the start-up picture stays as it is.
+    if (const auto watched = plat::LoadSetting(kWatchedKey); watched && !watched->empty()) {
+        m_script = *watched;
+        if (!m_watcher.Watch(m_script)) m_script.clear();
+    }
 }
 
 void PanelTools::ShowMenu(plat::Point screenPoint) {
@@ -126,13 +216,16 @@ void PanelTools::ShowMenu(plat::Point screenPoint) {
 }
 
 void PanelTools::Execute(int commandId) {
+    if (m_busy) return;
     const int lookCount = static_cast<int>(render::ModuleLooks().size()) + 1;
     if (commandId >= ID_PANEL_LOOK_FIRST && commandId < ID_PANEL_LOOK_FIRST + lookCount) {
         m_look = static_cast<std::size_t>(commandId - ID_PANEL_LOOK_FIRST);
+        plat::SaveSetting(kLookKey, m_look == 0 ? render::kWindowLookName : render::ModuleLooks()[m_look - 1].name);
         return;
     }
     if (commandId > ID_PANEL_SCALE_FIRST && commandId <= ID_PANEL_SCALE_FIRST + render::kMaxScale) {
         m_scale = commandId - ID_PANEL_SCALE_FIRST;
+        plat::SaveSetting(kScaleKey, std::to_string(m_scale));
         return;
     }
     switch (commandId) {
@@ -158,14 +251,80 @@ bool PanelTools::Write(const std::string& path, const std::string& bytes) const 
     return true;
 }
 
+std::string PanelTools::SuggestedPath(const char* folderKey, const std::string& suffix) const {
+    const std::string stem = m_script.empty() ? std::string("lcd") : StemOf(m_script);
+    std::string folder = plat::LoadSetting(folderKey).value_or(std::string());
+    if (folder.empty() && !m_script.empty()) folder = FolderOf(m_script);
+    const std::string name = stem + (suffix.empty() ? "" : "." + suffix);
+    return folder.empty() ? name : folder + (folder.back() == '/' ? "" : "/") + name;
+}
+
+void PanelTools::KeepFolder(const char* folderKey, const std::string& path) const {
+    plat::SaveSetting(folderKey, FolderOf(path));
+}
+
+// The largest picture is what the dialog can show at the largest scale
+// that fits; the message says so in the dialog's words.
 std::optional<plat::PixelBuffer> PanelTools::Picture() {
     LcdWnd copy;
     CopyPanel(m_lcd, copy);
-    if (auto error = render::CheckScale(m_scale, render::PictureWidth(copy), render::PictureHeight(copy))) {
-        ShowError("그림이 너무 큽니다. 배율을 줄이십시오.\n\n" + *error);
+    if (render::CheckScale(m_scale, render::PictureWidth(copy), render::PictureHeight(copy))) {
+        ShowError("그림이 너무 큽니다. 그림 배율을 ×" + std::to_string(m_scale) + "보다 작게 고르십시오.");
         return std::nullopt;
     }
     return render::PaintLook(copy, LookAt(m_look, copy), m_scale);
+}
+
+std::optional<std::string> PanelTools::PanelPng(const char* doing) {
+    const std::int64_t width = render::PictureWidth(m_lcd), height = render::PictureHeight(m_lcd);
+    if (render::CheckScale(m_scale, width, height)) {
+        ShowError("그림이 너무 큽니다. 그림 배율을 ×" + std::to_string(m_scale) + "보다 작게 고르십시오.");
+        return std::nullopt;
+    }
+    const PanelCopy panel = PanelCopy::Of(m_lcd);
+    const std::size_t look = m_look;
+    const int scale = m_scale;
+    std::string png, error;
+    bool encoded = false;
+    const auto work = [&](plat::Progress& progress) {
+        LcdWnd copy;
+        panel.Into(copy);
+        render::PaintLook(copy, LookAt(look, copy), scale, [&](const plat::PixelBuffer& picture) {
+            if (progress.Cancelled()) return;
+            progress.Report(0.1);
+            const auto sink = [&png](std::string_view bytes) { png.append(bytes); };
+            encoded = render::EncodePng(picture, sink, error, [&](std::int32_t done, std::int32_t rows) {
+                progress.Report(0.1 + 0.9 * done / rows);
+                return !progress.Cancelled();
+            });
+        });
+    };
+    m_busy = true;
+    bool finished = false;
+    try {
+        if (width * height * scale * scale > kBackgroundPixels) {
+            finished = plat::RunWithProgress(&m_owner, doing, work);
+        } else {
+            // Done before a progress dialog could even be seen.
+            struct Plain : plat::Progress {
+                bool Cancelled() const override { return false; }
+                void Report(double) override {}
+            } plain;
+            work(plain);
+            finished = true;
+        }
+    } catch (const std::bad_alloc&) {
+        m_busy = false;
+        ShowError("메모리가 모자라 그림을 만들지 못했습니다.");
+        return std::nullopt;
+    }
+    m_busy = false;
+    if (!finished) return std::nullopt;
+    if (!encoded) {
+        ShowError("PNG를 만들지 못했습니다.\n\n" + error);
+        return std::nullopt;
+    }
+    return png;
 }
 
 void PanelTools::SavePicture() {
@@ -174,17 +333,12 @@ void PanelTools::SavePicture() {
     request.save = true;
     request.caption = "PNG로 저장";
     request.filters = {{"PNG 그림", "*.png", "png"}};
+    request.initialPath = SuggestedPath(kPictureFolderKey, "png");
     const std::optional<plat::FileDialogChoice> choice = plat::ShowFileDialog(request);
     if (!choice) return;
-    try {
-        const std::optional<plat::PixelBuffer> picture = Picture();
-        if (!picture) return;
-        std::string png, error;
-        if (!render::EncodePng(*picture, png, error)) return ShowError("PNG를 만들지 못했습니다.\n\n" + error);
-        Write(choice->path, png);
-    } catch (const std::bad_alloc&) {
-        ShowError("메모리가 모자라 그림을 만들지 못했습니다.");
-    }
+    KeepFolder(kPictureFolderKey, choice->path);
+    // A cancelled picture writes nothing: the file stays as it was.
+    if (const std::optional<std::string> png = PanelPng("PNG 그림을 만드는 중…")) Write(choice->path, *png);
 }
 
 void PanelTools::ExportCells() {
@@ -193,19 +347,39 @@ void PanelTools::ExportCells() {
     request.save = true;
     request.caption = "내보내기";
     for (const ExportChoice& e : kExports) request.filters.push_back({e.label, e.patterns, e.suffix});
+    if (const auto kept = plat::LoadSetting(kExportFilterKey))
+        for (std::size_t i = 0; i < kExports.size(); ++i)
+            if (*kept == render::ExportFormatName(kExports[i].format)) request.initialFilter = i;
+    request.initialPath = SuggestedPath(kExportFolderKey, kExports[request.initialFilter].suffix);
     const std::optional<plat::FileDialogChoice> choice = plat::ShowFileDialog(request);
     if (!choice || choice->filter >= kExports.size()) return;
-    const render::ExportFormat format = kExports[choice->filter].format;
+    KeepFolder(kExportFolderKey, choice->path);
+    plat::SaveSetting(kExportFilterKey, render::ExportFormatName(kExports[choice->filter].format));
+
+    const render::ExportFormat filtered = kExports[choice->filter].format;
+    render::ExportFormat format = filtered;
+    if (const auto typed = FormatOfExtension(choice->path, filtered); typed && *typed != filtered) {
+        const std::string ext = choice->path.substr(choice->path.rfind('.'));
+        const std::string question = "파일 이름의 확장자(" + ext + ")는 \"" + ChoiceFor(*typed).label +
+                                     "\" 형식이고, 고른 파일 형식은 \"" + ChoiceFor(filtered).label +
+                                     "\"입니다.\n\n확장자대로 \"" + ChoiceFor(*typed).label +
+                                     "\" 형식으로 저장할까요?\n(아니요: \"" + ChoiceFor(filtered).label +
+                                     "\" 형식으로 저장)";
+        const int answer = plat::ShowMessageBox(&m_owner, question, kCaption,
+                                                plat::kBoxYesNoCancel | plat::kBoxIconWarning);
+        if (answer == plat::kBoxAnswerYes) format = *typed;
+        else if (answer != plat::kBoxAnswerNo) return;
+    } else if (typed) {
+        format = *typed;
+    }
     Write(choice->path, render::Export(format, render::CellMatrix::Of(m_lcd), ExportNameFor(choice->path)));
 }
 
 void PanelTools::CopyPicture() {
-    try {
-        const std::optional<plat::PixelBuffer> picture = Picture();
-        if (picture && !plat::SetClipboardImage(*picture)) ShowError("클립보드를 쓸 수 없습니다.");
-    } catch (const std::bad_alloc&) {
-        ShowError("메모리가 모자라 그림을 만들지 못했습니다.");
-    }
+    // Encoded once, here: another program's paste takes these bytes and
+    // never waits for the simulator.
+    if (std::optional<std::string> png = PanelPng("클립보드에 넣을 그림을 만드는 중…"))
+        if (!plat::SetClipboardPng(std::move(*png))) ShowError("클립보드를 쓸 수 없습니다.");
 }
 
 void PanelTools::ChooseScript() {
@@ -213,41 +387,64 @@ void PanelTools::ChooseScript() {
     request.owner = &m_owner;
     request.caption = "스크립트 실행";
     request.filters = kScriptFilters;
-    request.initialPath = m_script;
-    if (const std::optional<plat::FileDialogChoice> choice = plat::ShowFileDialog(request))
+    request.initialPath = !m_script.empty() ? m_script : plat::LoadSetting(kScriptFolderKey).value_or("");
+    if (const std::optional<plat::FileDialogChoice> choice = plat::ShowFileDialog(request)) {
+        KeepFolder(kScriptFolderKey, choice->path);
         RunScript(choice->path);
+    }
 }
 
-bool PanelTools::RunScript(const std::string& path) {
+void PanelTools::ShowStatus(const std::string& text) {
+    m_status = text;
+    if (text.empty()) {
+        m_lcd.HideTooltip();
+        return;
+    }
+    // Over the panel's lower left corner, where it covers the least.
+    const plat::Size client = m_lcd.Native() != nullptr ? m_lcd.Native()->ClientSize() : plat::Size{};
+    m_lcd.ShowTooltip({4, std::max(client.cy - 24, 0)}, text);
+}
+
+bool PanelTools::RunScript(const std::string& path, bool watched) {
     // "-" is standard input to the reader; a file of that name is meant.
     const std::string file = path == "-" ? "./-" : path;
     if (file != m_script) {
         m_script = file;
-        if (IsWatching()) m_watcher.Watch(m_script);
+        if (IsWatching()) {
+            m_watcher.Watch(m_script);
+            plat::SaveSetting(kWatchedKey, m_script);
+        }
     }
+    // A run the watcher started reports in the status tip: the next save
+    // of the file may well mend it, and no box waits for an answer.
+    const auto report = [&](const std::string& text) {
+        if (watched) ShowStatus("스크립트를 실행하지 않았습니다: " + text);
+        else ShowError(text);
+    };
     m_running = true;
     bool ran = false;
     try {
         const render::ScriptSource source = render::ReadScriptSource(file);
         if (source.error) {
-            ShowError("스크립트를 읽지 못했습니다.\n\n" + *source.error);
+            report("스크립트를 읽지 못했습니다.\n\n" + KoreanReadError(*source.error));
         } else if (const render::ParsedScript script = render::ParseScript(source.text); script.error) {
-            ShowError("스크립트에 오류가 있어 실행하지 않았습니다.\n\n" +
-                      render::FormatScriptError(source.name, *script.error));
+            report("스크립트에 오류가 있어 실행하지 않았습니다.\n\n" + KoreanScriptError(source.name, *script.error));
         } else {
             // Run aside, then shown whole: the panel never holds half a run.
             LcdWnd result;
             render::RunCommands(script.commands, result);
             CopyCells(result, m_lcd);
             ran = true;
+            if (!m_status.empty()) ShowStatus("");
+            if (m_scriptRan) m_scriptRan();
         }
     } catch (const std::bad_alloc&) {
-        ShowError("메모리가 모자라 스크립트를 실행하지 못했습니다.");
+        report("메모리가 모자라 스크립트를 실행하지 못했습니다.");
     }
     m_running = false;
     if (m_rerunPending) {
         m_rerunPending = false;
-        return RunScript(m_script);
+        return RunScript(m_script, true);
     }
     return ran;
 }
@@ -259,8 +456,11 @@ void PanelTools::RerunScript() {
 void PanelTools::ToggleWatch() {
     if (IsWatching()) {
         m_watcher.Stop();
+        plat::SaveSetting(kWatchedKey, "");
     } else if (!m_script.empty() && !m_watcher.Watch(m_script)) {
         ShowError("이 파일은 지켜볼 수 없습니다.\n\n" + m_script);
+    } else if (!m_script.empty()) {
+        plat::SaveSetting(kWatchedKey, m_script);
     }
 }
 
@@ -269,5 +469,5 @@ void PanelTools::OnScriptChanged() {
         m_rerunPending = true;
         return;
     }
-    RunScript(m_script);
+    RunScript(m_script, true);
 }

@@ -1,6 +1,8 @@
 #include "app/simulator_dlg.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "lcd_wnd/demo.h"
 #include "platform/application.h"
@@ -79,6 +81,7 @@ bool SimulatorDlg::OnInitDialog() {
     }
     m_lcd.CreatePanel(frame, this, IDC_LCD);
     m_tools.Attach();
+    m_tools.OnScriptRan([this] { ShowPanelMatrix(); });
 
     DrawDemoTexts(m_lcd);
     m_width = kStartWidth;
@@ -95,6 +98,16 @@ void SimulatorDlg::OnSize(unsigned kind, int cx, int cy) {
     // Minimised, the client area is 0 by 0; the panel then has no height
     // rather than a negative one.
     m_lcd.MoveWindow(0, 0, cx, std::max(cy - kFieldStripHeight, 0), true);
+}
+
+// A script sets the matrix as Apply does; the matrix fields then say what
+// the panel holds, and the others keep what the user typed.
+void SimulatorDlg::ShowPanelMatrix() {
+    m_width = m_lcd.Cols();
+    m_height = m_lcd.Rows();
+    m_gap = m_lcd.DotSize();
+    for (const auto& [id, value] : {std::pair{IDC_WIDTH, m_width}, {IDC_HEIGHT, m_height}, {IDC_GAP, m_gap}})
+        if (plat::Control* field = FindControl(id)) field->SetWindowText(std::to_string(value));
 }
 
 void SimulatorDlg::OnApply() {

@@ -41,6 +41,7 @@ private:
     void OnPanelSavePng();
     void OnPanelCopy();
     void OnPanelRerunScript();
+    void ShowPanelMatrix();
 
     // The tests look at the members as a failed read leaves them.
     friend struct SimulatorDlgAccess;

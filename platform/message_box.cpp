@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "platform/application.h"
+#include "platform/module.h"
 
 namespace plat {
 
@@ -26,9 +27,16 @@ int ShowMessageBox(const Window* owner, std::string_view text, std::string_view 
     return kBoxAnswerOk;
 }
 
+// The caption is the program's title, the product name of its version
+// record, so that the framework's boxes read as the program's own; a module
+// without one gives the application's name.
 int ShowAppMessageBox(std::string_view text, unsigned type) {
     const Application* app = Application::Current();
     const Window* owner = app != nullptr ? app->MainWindow() : nullptr;
+    const ModuleResources* module = CurrentModule();
+    if (module != nullptr && module->version != nullptr && module->version->productName != nullptr &&
+        *module->version->productName != '\0')
+        return ShowMessageBox(owner, text, module->version->productName, type);
     return ShowMessageBox(owner, text, app != nullptr ? app->Name() : DefaultAppName(), type);
 }
 

@@ -13,14 +13,18 @@ namespace plat {
 
 class Window;
 
-// Kinds of box (the icon it shows).
+// Kinds of box: the buttons it offers (low bits) and the icon it shows.
 inline constexpr unsigned kBoxOk = 0x00;
+inline constexpr unsigned kBoxYesNoCancel = 0x03;
 inline constexpr unsigned kBoxIconError = 0x10;
 inline constexpr unsigned kBoxIconWarning = 0x30;
 inline constexpr unsigned kBoxIconInformation = 0x40;
 
-// What a box returns when closed with its only button.
+// What a box returns: its only button, or the one chosen.
 inline constexpr int kBoxAnswerOk = 1;
+inline constexpr int kBoxAnswerCancel = 2;
+inline constexpr int kBoxAnswerYes = 6;
+inline constexpr int kBoxAnswerNo = 7;
 
 struct MessageBoxRequest {
     const Window* owner;  // may be null

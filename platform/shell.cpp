@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <map>
 #include <utility>
 
 #include "platform/window.h"
@@ -37,8 +38,34 @@ void AddAccelerator(Window& window, const Accelerator& accelerator) {
     if (g_shell != nullptr && window.HasNativeWindow()) g_shell->AddAccelerator(window, accelerator);
 }
 
-bool SetClipboardImage(const PixelBuffer& pixels) {
-    return g_shell != nullptr && g_shell->SetClipboardImage(pixels);
+bool SetClipboardPng(std::string png) { return g_shell != nullptr && g_shell->SetClipboardPng(std::move(png)); }
+
+namespace {
+class InlineProgress : public Progress {
+public:
+    bool Cancelled() const override { return false; }
+    void Report(double) override {}
+};
+std::map<std::string, std::string, std::less<>> g_settings;
+}  // namespace
+
+bool RunWithProgress(const Window* owner, std::string_view label, const LongWork& work) {
+    if (g_shell != nullptr) return g_shell->RunWithProgress(owner, label, work);
+    InlineProgress progress;
+    work(progress);
+    return true;
+}
+
+std::optional<std::string> LoadSetting(std::string_view key) {
+    if (g_shell != nullptr) return g_shell->LoadSetting(key);
+    const auto it = g_settings.find(key);
+    if (it == g_settings.end()) return std::nullopt;
+    return it->second;
+}
+
+void SaveSetting(std::string_view key, std::string_view value) {
+    if (g_shell != nullptr) return g_shell->SaveSetting(key, value);
+    g_settings[std::string(key)] = std::string(value);
 }
 
 FileStamp StampOf(const std::string& path) {

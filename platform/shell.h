@@ -1,10 +1,12 @@
 // What the desktop offers a window beyond painting: pop-up menus, key
 // accelerators, tooltips, the keyboard focus, dropped files, the clipboard,
-// the file dialogs and watching a file.
+// the file dialogs, watching a file, long work with a progress dialog and
+// the settings kept between runs.
 //
 // A backend installs a ShellBackend; without one (headless) menus choose
-// nothing, the clipboard refuses, tooltips and accelerators do nothing and a
-// watcher never reports. File dialogs go through one presenter, as message
+// nothing, the clipboard refuses, tooltips and accelerators do nothing, a
+// watcher never reports, long work runs on the calling thread and settings
+// live only as long as the process. File dialogs go through one presenter, as message
 // boxes do, so that a test can answer them.
 #pragma once
 
@@ -136,6 +138,19 @@ private:
     FileStamp m_stamp;
 };
 
+// What long work sees of its progress dialog. Both may be called from the
+// worker thread.
+class Progress {
+public:
+    virtual ~Progress() = default;
+    // The user asked to stop: the work should end soon, leaving nothing.
+    virtual bool Cancelled() const = 0;
+    // How far the work has come, from 0 to 1.
+    virtual void Report(double fraction) = 0;
+};
+
+using LongWork = std::function<void(Progress&)>;
+
 class ShellBackend {
 public:
     virtual ~ShellBackend() = default;
@@ -147,7 +162,15 @@ public:
     virtual void HideTooltip(Window& window) = 0;
     virtual void SetFocus(Window& window) = 0;
     virtual void DragAcceptFiles(Window& window, bool accept) = 0;
-    virtual bool SetClipboardImage(const PixelBuffer& pixels) = 0;
+    // `png` is a finished PNG file: what other programs paste is these
+    // bytes, so that a paste never waits for an encoder.
+    virtual bool SetClipboardPng(std::string png) = 0;
+    // Runs `work` on a thread of its own while a modal progress dialog over
+    // `owner` keeps the windows painting and offers to cancel; returns once
+    // the work has ended. False when the user cancelled.
+    virtual bool RunWithProgress(const Window* owner, std::string_view label, const LongWork& work) = 0;
+    virtual std::optional<std::string> LoadSetting(std::string_view key) = 0;
+    virtual void SaveSetting(std::string_view key, std::string_view value) = 0;
     virtual std::unique_ptr<NativeFileWatcher> CreateFileWatcher(FileWatcher& watcher,
                                                                  const std::string& path) = 0;
 };
@@ -159,7 +182,12 @@ void SetShellBackend(ShellBackend* backend);
 // backend can show menus.
 int TrackPopupMenu(const std::vector<MenuItem>& items, const Window& owner, Point screenPoint);
 void AddAccelerator(Window& window, const Accelerator& accelerator);
-// Puts a picture on the clipboard; false when there is no clipboard.
-bool SetClipboardImage(const PixelBuffer& pixels);
+// Puts a PNG picture on the clipboard; false when there is no clipboard.
+bool SetClipboardPng(std::string png);
+// See ShellBackend::RunWithProgress; headless, `work` runs here and now.
+bool RunWithProgress(const Window* owner, std::string_view label, const LongWork& work);
+// Values kept between runs (UTF-8); nullopt when none is kept under `key`.
+std::optional<std::string> LoadSetting(std::string_view key);
+void SaveSetting(std::string_view key, std::string_view value);
 
 }  // namespace plat

@@ -47,7 +47,8 @@ void ToRgb(const plat::PixelBuffer& pixels, std::int32_t y, png_bytep rgb) {
 }
 
 // Holds nothing that needs destroying, since libpng leaves it by longjmp.
-bool WriteImage(png_structp png, png_infop info, const plat::PixelBuffer& pixels, png_bytep row) {
+bool WriteImage(png_structp png, png_infop info, const plat::PixelBuffer& pixels, png_bytep row,
+                const RowProgress& keepGoing, bool& stopped) {
     if (setjmp(png_jmpbuf(png))) return false;
     png_set_IHDR(png, info, static_cast<png_uint_32>(pixels.Width()),
                  static_cast<png_uint_32>(pixels.Height()), 8, PNG_COLOR_TYPE_RGB,
@@ -56,6 +57,10 @@ bool WriteImage(png_structp png, png_infop info, const plat::PixelBuffer& pixels
     for (std::int32_t y = 0; y < pixels.Height(); ++y) {
         ToRgb(pixels, y, row);
         png_write_row(png, row);
+        if (keepGoing && !keepGoing(y + 1, pixels.Height())) {
+            stopped = true;
+            return false;
+        }
     }
     png_write_end(png, nullptr);
     return true;
@@ -69,6 +74,11 @@ bool EncodePng(const plat::PixelBuffer& pixels, std::string& png, std::string& e
 }
 
 bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& out, std::string& error) {
+    return EncodePng(pixels, out, error, RowProgress());
+}
+
+bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& out, std::string& error,
+               const RowProgress& keepGoing) {
     PngSink sink{&out};
     std::vector<png_byte> row(static_cast<std::size_t>(pixels.Width()) * 3);
     png_structp writer =
@@ -80,8 +90,13 @@ bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& out, std::string
         return false;
     }
     png_set_write_fn(writer, &sink, AppendData, Flush);
-    const bool written = WriteImage(writer, info, pixels, row.data());
+    bool stopped = false;
+    const bool written = WriteImage(writer, info, pixels, row.data(), keepGoing, stopped);
     png_destroy_write_struct(&writer, &info);
+    if (stopped) {
+        error = "cancelled";
+        return false;
+    }
     if (!written) error = std::string("PNG encoder: ") + sink.error;
     if (sink.outOfMemory) error = "out of memory while encoding the PNG";
     return written && !sink.outOfMemory;

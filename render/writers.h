@@ -26,6 +26,11 @@ std::string FormatPbm(const LcdWnd& lcd);
 // An 8-bit RGB PNG of `pixels` (0x00BBGGRR). False, with `error` set, when
 // libpng fails.
 bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& sink, std::string& error);
+// The same, asking `keepGoing(rowsDone, rows)` after each row whether to go
+// on; when it says no, the encoding stops and fails with `error` "cancelled".
+using RowProgress = std::function<bool(std::int32_t done, std::int32_t rows)>;
+bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& sink, std::string& error,
+               const RowProgress& keepGoing);
 bool EncodePng(const plat::PixelBuffer& pixels, std::string& png, std::string& error);
 
 }  // namespace render

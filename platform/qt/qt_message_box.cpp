@@ -19,10 +19,18 @@ QMessageBox::Icon IconFor(unsigned type) {
 
 int PresentMessageBox(const MessageBoxRequest& request) {
     QWidget* owner = request.owner != nullptr ? WidgetOf(*request.owner) : nullptr;
+    const bool question = (request.type & 0x0F) == kBoxYesNoCancel;
+    const QMessageBox::StandardButtons buttons =
+        question ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Ok;
     QMessageBox box(IconFor(request.type), QString::fromStdString(request.caption),
-                    QString::fromStdString(request.text), QMessageBox::Ok, owner);
-    box.exec();
-    return kBoxAnswerOk;
+                    QString::fromStdString(request.text), buttons, owner);
+    if (question) box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+    case QMessageBox::Yes: return kBoxAnswerYes;
+    case QMessageBox::No: return kBoxAnswerNo;
+    case QMessageBox::Cancel: return kBoxAnswerCancel;
+    default: return question ? kBoxAnswerCancel : kBoxAnswerOk;
+    }
 }
 
 }  // namespace plat::qt

@@ -1,4 +1,7 @@
 #include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
@@ -67,7 +70,28 @@ struct Backend::Parts {
     FileDialogPresenter previousFileDialogs;
 };
 
+namespace {
+
+// Qt's own words (file dialogs, standard buttons, the progress dialog's
+// Cancel) in Korean, like every label of the program, whatever the
+// desktop's language. Installed once, for the life of the application.
+void InstallKoreanTranslations() {
+    static bool installed = false;
+    if (installed || QCoreApplication::instance() == nullptr) return;
+    installed = true;
+    auto* translator = new QTranslator(QCoreApplication::instance());
+    if (translator->load(QLocale(QLocale::Korean, QLocale::SouthKorea), QStringLiteral("qtbase"),
+                         QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translator);
+    else
+        delete translator;
+    QLocale::setDefault(QLocale(QLocale::Korean, QLocale::SouthKorea));
+}
+
+}  // namespace
+
 Backend::Backend() : m_parts(std::make_unique<Parts>()) {
+    InstallKoreanTranslations();
     m_parts->previousWindows = CurrentBackend();
     m_parts->previousDialogs = CurrentDialogBackend();
     SetBackend(&m_parts->windows);

@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <bit>
+#include <cmath>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -181,9 +182,13 @@ protected:
 private:
     void ConvertAll() { m_shown = ToRgb32Image(m_window.Screen()); }
 
+    // Floored, not rounded: at a ratio of 2 or 1.5 a device pixel's
+    // position has a fraction, and the pixel belongs to the logical pixel
+    // it lies in, not to the nearer edge of its neighbour.
     Point ClientPoint(const QMouseEvent* event) const {
-        const QPoint p = event->position().toPoint();
-        return {p.x() - m_border, p.y() - m_border};
+        const QPointF p = event->position();
+        return {static_cast<std::int32_t>(std::floor(p.x())) - m_border,
+                static_cast<std::int32_t>(std::floor(p.y())) - m_border};
     }
     void Button(QMouseEvent* event, bool down) {
         const MessageId id = ButtonMessage(event->button(), down);

@@ -1,10 +1,13 @@
 // The shell operations over Qt: QMenu, QShortcut, QToolTip, QClipboard,
 // QFileDialog (Qt's own widgets, not the desktop's, so that every save asks
-// the same way before it replaces a file) and QFileSystemWatcher.
+// the same way before it replaces a file), QFileSystemWatcher,
+// QProgressDialog over a worker thread, and QSettings.
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
 #include <QDir>
+#include <QEventLoop>
+#include <QImage>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
@@ -14,10 +17,16 @@
 #include <QKeySequence>
 #include <QMenu>
 #include <QMimeData>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSettings>
 #include <QShortcut>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
+#include <atomic>
+#include <exception>
+#include <thread>
 
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
@@ -28,8 +37,12 @@ namespace plat::qt {
 namespace {
 
 // The writes of one save (truncate, write, rename, chmod) arrive as several
-// notifications; one report follows once they have been quiet this long.
-constexpr int kSettleMs = 100;
+// notifications, and a program may write a file in several pieces; one
+// report follows once the file has been quiet this long.
+constexpr int kSettleMs = 200;
+// How often a progress dialog looks at how far its work has come.
+constexpr int kProgressPollMs = 50;
+constexpr int kProgressSteps = 1000;
 
 QString FromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -141,6 +154,44 @@ private:
     QTimer m_settle;
 };
 
+// A finished PNG on the clipboard. Other programs are handed these bytes as
+// they are; a QImage is decoded from them only for this process's own
+// paste, which the simulator never asks for.
+class PngMimeData : public QMimeData {
+public:
+    explicit PngMimeData(QByteArray png) { setData(QStringLiteral("image/png"), std::move(png)); }
+
+    QStringList formats() const override {
+        return {QStringLiteral("image/png"), QStringLiteral("application/x-qt-image")};
+    }
+
+protected:
+    QVariant retrieveData(const QString& mimeType, QMetaType type) const override {
+        if (mimeType == QLatin1String("application/x-qt-image"))
+            return QImage::fromData(data(QStringLiteral("image/png")), "PNG");
+        return QMimeData::retrieveData(mimeType, type);
+    }
+};
+
+class WorkerProgress : public Progress {
+public:
+    bool Cancelled() const override { return cancelled.load(std::memory_order_relaxed); }
+    void Report(double fraction) override {
+        fraction = fraction < 0 ? 0 : fraction > 1 ? 1 : fraction;
+        step.store(static_cast<int>(fraction * kProgressSteps), std::memory_order_relaxed);
+    }
+
+    std::atomic<bool> cancelled{false};
+    std::atomic<int> step{0};
+};
+
+// $XDG_CONFIG_HOME/lcdsim/lcdsim.conf; Qt shares one cache of the file
+// between these objects.
+std::unique_ptr<QSettings> Settings() {
+    return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("lcdsim"),
+                                       QStringLiteral("lcdsim"));
+}
+
 }  // namespace
 
 int ShellBackendImpl::TrackPopupMenu(const std::vector<MenuItem>& items, const Window& owner,
@@ -188,11 +239,66 @@ void ShellBackendImpl::DragAcceptFiles(Window& window, bool accept) {
     }
 }
 
-bool ShellBackendImpl::SetClipboardImage(const PixelBuffer& pixels) {
+bool ShellBackendImpl::SetClipboardPng(std::string png) {
     QClipboard* clipboard = QGuiApplication::clipboard();
     if (clipboard == nullptr) return false;
-    clipboard->setImage(ToRgb32Image(pixels));
+    clipboard->setMimeData(new PngMimeData(QByteArray(png.data(), static_cast<qsizetype>(png.size()))));
     return true;
+}
+
+bool ShellBackendImpl::RunWithProgress(const Window* owner, std::string_view label, const LongWork& work) {
+    QWidget* ownerWidget = owner != nullptr ? WidgetOf(*owner) : nullptr;
+    WorkerProgress progress;
+    std::exception_ptr failure;
+    std::atomic<bool> done{false};
+    QEventLoop loop;
+    // The dialog is modal from the start, so nothing in its owner's window
+    // can act on the panel, or end the dialog, while the work runs.
+    QProgressDialog dialog(FromUtf8(label), QProgressDialog::tr("Cancel"), 0, kProgressSteps, ownerWidget);
+    dialog.setWindowTitle(QStringLiteral("LCD Simulator"));
+    dialog.setWindowModality(ownerWidget != nullptr ? Qt::WindowModal : Qt::ApplicationModal);
+    dialog.setAutoClose(false);
+    dialog.setAutoReset(false);
+    dialog.setMinimumDuration(0);
+    dialog.setValue(0);
+    QObject::connect(&dialog, &QProgressDialog::canceled, &dialog, [&] {
+        progress.cancelled = true;
+        dialog.setLabelText(QStringLiteral("취소하는 중…"));
+    });
+    QTimer poll;
+    poll.setInterval(kProgressPollMs);
+    QObject::connect(&poll, &QTimer::timeout, &dialog, [&] {
+        if (!progress.Cancelled()) dialog.setValue(progress.step.load(std::memory_order_relaxed));
+    });
+    poll.start();
+    std::thread worker([&] {
+        try {
+            work(progress);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        done = true;
+        QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+    });
+    // The quit may come before the loop runs; it is queued, so it still ends it.
+    while (!done) loop.exec();
+    worker.join();
+    poll.stop();
+    dialog.hide();
+    if (failure) std::rethrow_exception(failure);
+    return !progress.Cancelled();
+}
+
+std::optional<std::string> ShellBackendImpl::LoadSetting(std::string_view key) {
+    const QVariant value = Settings()->value(FromUtf8(key));
+    if (!value.isValid()) return std::nullopt;
+    return value.toString().toStdString();
+}
+
+void ShellBackendImpl::SaveSetting(std::string_view key, std::string_view value) {
+    const auto settings = Settings();
+    settings->setValue(FromUtf8(key), FromUtf8(value));
+    settings->sync();
 }
 
 std::unique_ptr<NativeFileWatcher> ShellBackendImpl::CreateFileWatcher(FileWatcher& watcher,

@@ -13,7 +13,10 @@ public:
     void HideTooltip(Window& window) override;
     void SetFocus(Window& window) override;
     void DragAcceptFiles(Window& window, bool accept) override;
-    bool SetClipboardImage(const PixelBuffer& pixels) override;
+    bool SetClipboardPng(std::string png) override;
+    bool RunWithProgress(const Window* owner, std::string_view label, const LongWork& work) override;
+    std::optional<std::string> LoadSetting(std::string_view key) override;
+    void SaveSetting(std::string_view key, std::string_view value) override;
     std::unique_ptr<NativeFileWatcher> CreateFileWatcher(FileWatcher& watcher, const std::string& path) override;
 };
 

@@ -39,7 +39,7 @@ public:
         m_previous = plat::SetMessageBoxPresenter([this](const plat::MessageBoxRequest& request) {
             boxes.push_back(request);
             if (onShow) onShow(request);
-            return plat::kBoxAnswerOk;
+            return answer;
         });
     }
     ~MessageBoxRecorder() { plat::SetMessageBoxPresenter(std::move(m_previous)); }
@@ -48,6 +48,7 @@ public:
 
     std::vector<plat::MessageBoxRequest> boxes;
     std::function<void(const plat::MessageBoxRequest&)> onShow;
+    int answer = plat::kBoxAnswerOk;  // what every box is answered
 
 private:
     plat::MessageBoxPresenter m_previous;

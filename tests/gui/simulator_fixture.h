@@ -6,6 +6,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSettings>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -36,6 +37,17 @@ struct SimulatorDlgAccess {
 };
 
 namespace simtest {
+
+// The choices the program keeps between runs, forgotten: each test starts
+// as a first run does. (The test program keeps them in a folder of its own.)
+struct ForgottenSettings {
+    ForgottenSettings() { Forget(); }
+    static void Forget() {
+        QSettings settings(QSettings::NativeFormat, QSettings::UserScope, "lcdsim", "lcdsim");
+        settings.clear();
+        settings.sync();
+    }
+};
 
 // The edit fields in the order the field exchange visits them.
 inline constexpr std::array<int, 13> kFieldsInExchangeOrder = {
@@ -133,6 +145,7 @@ protected:
     plat::qt::Backend backend;
     guitest::ScopedModule module{SimulatorResources()};
     guitest::MessageBoxRecorder boxes;
+    ForgottenSettings forgotten;
     SimulatorDlg dlg;
 };
 

@@ -7,12 +7,17 @@
 #include <QMenu>
 #include <QMimeData>
 #include <functional>
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QProgressDialog>
+#include <QPushButton>
 #include <QTimer>
 #include <QToolTip>
 #include <QUrl>
 #include <cstdlib>
+#include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <utility>
 
@@ -332,7 +337,11 @@ TEST_F(PanelTools, FailingScriptChangesNothingAndNamesFileAndLine) {
     Choose("스크립트 실행");
     EXPECT_EQ(StateOf(Panel()), before);
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_NE(boxes.boxes[0].text.find(bad.string() + ":3: expected"), std::string::npos) << boxes.boxes[0].text;
+    // In the dialog's words, the file and line kept.
+    EXPECT_NE(boxes.boxes[0].text.find(bad.string() + ":3: 인수가 4개(line X1 Y1 X2 Y2) 있어야 하는데 3개입니다"),
+              std::string::npos)
+        << boxes.boxes[0].text;
+    EXPECT_EQ(boxes.boxes[0].caption, "LCD Simulator");
     EXPECT_EQ(boxes.boxes[0].type, plat::kBoxIconError);
 
     // A file that cannot be read, dropped or rerun, is the same.
@@ -341,7 +350,8 @@ TEST_F(PanelTools, FailingScriptChangesNothingAndNamesFileAndLine) {
     fs::remove(bad);
     Key(PanelWidget(), Qt::Key_F5);
     ASSERT_EQ(boxes.boxes.size(), 3u);
-    EXPECT_NE(boxes.boxes[2].text.find(bad.string() + ": cannot open"), std::string::npos);
+    EXPECT_NE(boxes.boxes[2].text.find(bad.string() + ": 열 수 없습니다 (파일이 없습니다)"), std::string::npos)
+        << boxes.boxes[2].text;
     EXPECT_EQ(StateOf(Panel()), before);
 }
 
@@ -364,14 +374,19 @@ TEST_F(PanelTools, RerunAndWatchingFollowTheFile) {
     const std::string inPlace = RenderCells(script);
     EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == inPlace; }, 5000)) << "a write in place";
 
-    // A broken save is reported and draws nothing; the next good one draws.
+    // A broken save is reported in the status tip, with no box to dismiss,
+    // and draws nothing; the next good one draws and clears the tip.
     const PanelState good = StateOf(Panel());
     WriteFile(script, "matrix 30 10 2\ncircle 15 5\n");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return boxes.boxes.size() == 1; }, 5000));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !dlg.Tools().Status().empty(); }, 5000));
+    EXPECT_NE(dlg.Tools().Status().find(script.string() + ":2: 인수가 3개"), std::string::npos)
+        << dlg.Tools().Status();
+    EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(StateOf(Panel()), good);
     SaveLikeAnEditor(script, "matrix 30 10 2\ndot 29 9\n");
     const std::string fixed = RenderCells(script);
     EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == fixed; }, 5000));
+    EXPECT_EQ(dlg.Tools().Status(), "");
 
     Choose("파일이 바뀌면 다시 실행");
     EXPECT_FALSE(dlg.Tools().IsWatching());
@@ -462,6 +477,267 @@ TEST_F(PanelTools, CopyPutsThePictureOnTheClipboardButLeavesFieldsTheirCtrlC) {
     Key(Field(IDC_TEXT), Qt::Key_C, Qt::ControlModifier);
     EXPECT_EQ(QApplication::clipboard()->text(), "abc");
     EXPECT_TRUE(QApplication::clipboard()->image().isNull());
+}
+
+}  // namespace
+}  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// --- The desktop as a user meets it ------------------------------------------
+
+TEST_F(PanelTools, FieldsShowTheMatrixAScriptLeaves) {
+    Type(IDC_TEXT, "kept");
+    const fs::path script = Script("small.lcd", "matrix 64 32 6\ndot 1 1\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+    EXPECT_EQ(Text(IDC_WIDTH), "64");
+    EXPECT_EQ(Text(IDC_HEIGHT), "32");
+    EXPECT_EQ(Text(IDC_GAP), "6");
+    EXPECT_EQ(Text(IDC_TEXT), "kept") << "the other fields keep what was typed";
+    // Apply now keeps the script's matrix rather than going back to 128/64/4.
+    Press(IDC_APPLY);
+    EXPECT_EQ(Panel().Cols(), 64);
+    EXPECT_EQ(Panel().Rows(), 32);
+    EXPECT_EQ(Panel().DotSize(), 6);
+}
+
+// The typed extension names the format; where it and the filter disagree,
+// the user is asked, and Cancel writes nothing.
+TEST_F(PanelTools, ExportFollowsTheTypedExtension) {
+    const fs::path script = Script("ext.lcd", "matrix 16 8 2\ndot 0 0\nline 0 7 15 0\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+    const std::size_t pages = 0, rows = 2, xbm = 3;
+    struct Case {
+        const char* name;
+        std::size_t filter;
+        int answer;
+        const char* renders;  // the renderer's options for the same bytes; null: nothing written
+        bool asks;
+    };
+    const Case cases[] = {
+        {"mismatch.xbm", pages, plat::kBoxAnswerYes, "--name mismatch --export xbm", true},
+        {"kept_pages.xbm", pages, plat::kBoxAnswerNo, "--export pages", true},
+        {"cancelled.xbm", pages, plat::kBoxAnswerCancel, nullptr, true},
+        {"UPPER.PBM", pages, plat::kBoxAnswerYes, "--export pbm", true},
+        {"logo.h", xbm, plat::kBoxAnswerYes, "--name logo --export c", true},
+        {"logo.c", xbm, plat::kBoxAnswerYes, "--name logo --export c", true},
+        {"rows.bin", rows, plat::kBoxAnswerOk, "--export rows", false},  // .bin keeps the filter's layout
+        {"agree.xbm", xbm, plat::kBoxAnswerOk, "--name agree --export xbm", false},
+        {"other.dat", rows, plat::kBoxAnswerOk, "--export rows", false},  // no known extension: the filter
+        {"pages.bin", xbm, plat::kBoxAnswerYes, "--export pages", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        boxes.boxes.clear();
+        boxes.answer = c.answer;
+        const fs::path out = dir / c.name;
+        dialogs.Answer(out, c.filter);
+        Choose("내보내기");
+        EXPECT_EQ(boxes.boxes.size(), c.asks ? 1u : 0u);
+        if (c.asks && !boxes.boxes.empty()) {
+            EXPECT_EQ(boxes.boxes[0].type & 0x0F, plat::kBoxYesNoCancel);
+            EXPECT_EQ(boxes.boxes[0].caption, "LCD Simulator");
+        }
+        if (c.renders == nullptr) {
+            EXPECT_FALSE(fs::exists(out));
+            continue;
+        }
+        EXPECT_EQ(ReadFile(out), RenderFile(c.renders, script, dir / "render.out"));
+    }
+    boxes.answer = plat::kBoxAnswerOk;
+}
+
+// A script written in two pieces half a second apart: the half-written file
+// costs no box, and the finished one runs.
+TEST_F(PanelTools, WatchingWaitsForQuietAndReportsWithoutABox) {
+    const fs::path script = Script("chunks.lcd", "matrix 30 10 2\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+    Choose("파일이 바뀌면 다시 실행");
+    ASSERT_TRUE(dlg.Tools().IsWatching());
+
+    const std::string whole = "matrix 30 10 2\ntext 0 0 \"AB\"\ndot 29 9\n";
+    const std::size_t cut = whole.find("AB") + 1;  // inside the string
+    {
+        std::ofstream out(script, std::ios::binary | std::ios::trunc);
+        out << whole.substr(0, cut) << std::flush;
+        QTest::qWait(500);
+        out << whole.substr(cut) << std::flush;
+    }
+    const std::string expected = RenderCells(script);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == expected; }, 5000));
+    EXPECT_TRUE(boxes.boxes.empty()) << boxes.boxes.front().text;
+    EXPECT_EQ(dlg.Tools().Status(), "");
+
+    // Two writes closer together than the quiet time make one run.
+    const std::string firstCells = RenderCells(Script("first.lcd", "matrix 30 10 2\ndot 1 1\n"));
+    WriteFile(script, "matrix 30 10 2\ndot 1 1\n");
+    QTest::qWait(60);
+    WriteFile(script, "matrix 30 10 2\ndot 2 2\n");
+    const std::string last = RenderCells(script);
+    int firstShown = 0;
+    EXPECT_TRUE(QTest::qWaitFor([&] {
+        firstShown += PanelCells() == firstCells;
+        return PanelCells() == last;
+    }, 5000)) << PanelCells();
+    EXPECT_EQ(firstShown, 0) << "the first write never ran on its own";
+}
+
+// The look, the scale, the folders and the watched script outlive the
+// dialog; the next run's dialogs suggest the script's name.
+TEST_F(PanelTools, ChoicesAreKeptForTheNextRun) {
+    const fs::path script = Script("kept.lcd", "matrix 20 10 2\ndot 3 3\n");
+    dialogs.Answer(script);
+    Choose("스크립트 실행");
+    Choose("oled-blue", "그림 모양");
+    Choose("×4", "그림 배율");
+    Choose("파일이 바뀌면 다시 실행");
+    const fs::path pictures = dir / "pictures";
+    fs::create_directory(pictures);
+    dialogs.Answer(pictures / "first.png");
+    Choose("PNG로 저장");
+    ASSERT_TRUE(fs::exists(pictures / "first.png"));
+    dlg.DestroyWindow();
+
+    // The next run.
+    SimulatorDlg next;
+    ASSERT_TRUE(next.Create());
+    guitest::PumpEvents();
+    EXPECT_EQ(next.Tools().Scale(), 4);
+    EXPECT_EQ(next.Tools().LookIndex(), dlg.Tools().LookIndex());
+    EXPECT_EQ(next.Tools().Script(), script.string());
+    EXPECT_TRUE(next.Tools().IsWatching());
+    const std::size_t asked = dialogs.requests.size();
+    const_cast<::PanelTools&>(next.Tools()).Execute(ID_PANEL_SAVE_PNG);
+    ASSERT_EQ(dialogs.requests.size(), asked + 1);
+    EXPECT_EQ(dialogs.requests.back().initialPath, (pictures / "kept.png").string());
+    const_cast<::PanelTools&>(next.Tools()).Execute(ID_PANEL_EXPORT);
+    EXPECT_EQ(dialogs.requests.back().initialPath, (dir / "kept.bin").string()) << "the script's folder";
+    // What the start-up shows is still the demonstration and its fields.
+    EXPECT_EQ(next.Panel().Cols(), 256);
+    EXPECT_EQ(next.FindControl(IDC_WIDTH)->GetWindowText(), "128");
+    next.DestroyWindow();
+}
+
+TEST_F(PanelTools, QtsOwnDialogsSpeakKorean) {
+    EXPECT_EQ(QCoreApplication::translate("QFileDialog", "&Save"), "저장(&S)");
+    EXPECT_EQ(QCoreApplication::translate("QPlatformTheme", "Cancel"), "취소");
+}
+
+}  // namespace
+}  // namespace simtest
+
+namespace simtest {
+namespace {
+
+// The largest matrix at the largest pitch; a smaller pitch where the
+// sanitizers make the work many times slower and larger.
+// The goal is that the loop never waits 100 ms; the sanitizers' debug
+// build does the same work on the GUI thread several times slower.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr int kLargePitch = 4;
+constexpr qint64 kLongestGapMs = 400;
+#else
+constexpr int kLargePitch = 10;
+constexpr qint64 kLongestGapMs = 100;
+#endif
+
+// Ticks of a timer while something runs: the longest the event loop went
+// without answering, and how often it answered.
+class LoopProbe {
+public:
+    LoopProbe() {
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            const qint64 now = m_clock.elapsed();
+            longestGapMs = std::max(longestGapMs, now - m_last);
+            m_last = now;
+            ++ticks;
+            if (onTick) onTick();
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    std::function<void()> onTick;
+    qint64 longestGapMs = 0;
+    int ticks = 0;
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_last = 0;
+};
+
+class LargePicture : public PanelTools {
+protected:
+    void SetUp() override {
+        PanelTools::SetUp();
+        const fs::path script = Script("large.lcd", "matrix 1280 1024 " + std::to_string(kLargePitch) +
+                                                        "\ncircle 640 512 500\ntext 10 10 \"큰 그림\"\n");
+        dialogs.Answer(script);
+        Choose("스크립트 실행");
+        ASSERT_EQ(Panel().Cols(), 1280);
+    }
+    static QProgressDialog* ShownProgress() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* p = qobject_cast<QProgressDialog*>(w); p != nullptr && p->isVisible()) return p;
+        return nullptr;
+    }
+};
+
+TEST_F(LargePicture, SaveRunsBehindAProgressDialogWhileTheWindowAnswers) {
+    const fs::path png = dir / "large.png";
+    dialogs.Answer(png);
+    bool progressSeen = false;
+    LoopProbe probe;
+    probe.onTick = [&] { progressSeen = progressSeen || ShownProgress() != nullptr; };
+    Key(PanelWidget(), Qt::Key_S, Qt::ControlModifier);
+    const int ticks = probe.ticks;
+    EXPECT_TRUE(progressSeen);
+    EXPECT_GT(ticks, 10) << "the loop ran while the picture was made";
+    EXPECT_LT(probe.longestGapMs, kLongestGapMs) << "the window stopped answering";
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(ReadFile(png), RenderFile("--png", dir / "large.lcd", dir / "render.png"));
+    EXPECT_EQ(ShownProgress(), nullptr) << "the progress dialog is gone";
+}
+
+TEST_F(LargePicture, CancelledSaveLeavesTheOldFileAsItWas) {
+    const fs::path png = dir / "old.png";
+    WriteFile(png, "the old file");
+    dialogs.Answer(png);
+    LoopProbe probe;
+    probe.onTick = [&] {
+        if (QProgressDialog* p = ShownProgress(); p != nullptr && !p->wasCanceled())
+            if (auto* cancel = p->findChild<QPushButton*>()) cancel->click();
+    };
+    Key(PanelWidget(), Qt::Key_S, Qt::ControlModifier);
+    EXPECT_EQ(ReadFile(png), "the old file");
+    EXPECT_TRUE(boxes.boxes.empty()) << "a cancel is no error";
+    const auto left = std::count_if(fs::directory_iterator(dir), fs::directory_iterator(), [](const auto& e) {
+        return e.path().filename().string().starts_with(".old.png");
+    });
+    EXPECT_EQ(left, 0) << "no temporary file left";
+}
+
+// What another program pastes is the PNG made at the copy; the simulator
+// encodes nothing more when asked for it.
+TEST_F(LargePicture, CopyEncodesOncePastesNeverWait) {
+    QApplication::clipboard()->clear();
+    LoopProbe probe;
+    Key(PanelWidget(), Qt::Key_C, Qt::ControlModifier);
+    EXPECT_LT(probe.longestGapMs, kLongestGapMs);
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    ASSERT_NE(data, nullptr);
+    ASSERT_TRUE(data->formats().contains("image/png"));
+    QElapsedTimer paste;
+    paste.start();
+    const QByteArray bytes = data->data("image/png");
+    EXPECT_LT(paste.elapsed(), 50) << "the paste took the bytes as they were";
+    const std::string rendered = RenderFile("--png", dir / "large.lcd", dir / "render.png");
+    EXPECT_EQ(std::string(bytes.constData(), static_cast<std::size_t>(bytes.size())), rendered);
 }
 
 }  // namespace

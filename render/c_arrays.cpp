@@ -213,6 +213,8 @@ std::optional<std::string> ReadDeclaration(Lexer& in, const Token& first, std::v
         if (t.kind == Token::Kind::End) return Expected(t, "'=' and a list in braces");
         if (t.text == "(") ++depth;
         if (t.text == ")") --depth;
+        if (depth == 0 && out.empty() && (t.text == "=" || t.text == "{"))
+            return Expected(t, "a declaration");
         if (depth == 0 && (t.text == "=" || t.text == ";" || t.text == "{")) {
             if (t.text != "=") out.push_back(t);
             return std::nullopt;

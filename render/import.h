@@ -53,7 +53,8 @@ std::optional<FrameSize> ParseFrameSize(std::string_view text);
 
 struct DecodedFrame {
     std::optional<CellMatrix> cells;
-    // When `cells` is empty: what is wrong, starting with "expected".
+    // When `cells` is empty: what is wrong, starting with "expected", or for
+    // the text formats with "line L, column C: expected".
     std::string error;
     // The bytes are well formed but hold another size than the one given
     // (raw layouts: another length).

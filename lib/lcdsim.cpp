@@ -301,10 +301,11 @@ int lcdsim_save(const lcdsim_panel* p, const char* path, const char* format, con
         if (path == nullptr || *path == '\0') return Fail(LCDSIM_EINVAL, "lcdsim_save: the path is NULL or empty");
         if (format == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_save: the format is NULL");
         const std::string_view name(format);
-        const auto exportFormat = render::ParseExportFormat(name);
+        // "png" is the painted picture here; the export of that name is not offered.
+        const auto exportFormat = name == "png" ? std::nullopt : render::ParseExportFormat(name);
         if (!exportFormat && name != "png" && name != "cells")
-            return Fail(LCDSIM_EFORMAT, "lcdsim_save: unknown format " + liblcdsim::Quoted(format) + "; expected png, cells, " +
-                                            render::ExportFormatList());
+            return Fail(LCDSIM_EFORMAT, "lcdsim_save: unknown format " + liblcdsim::Quoted(format) +
+                                            "; expected png, cells, pages, ks0108, rows, xbm, pbm or c");
         liblcdsim::PictureOptions options;
         if (int e = liblcdsim::ReadOptions(kFunction, opt, p->lcd, options); e != LCDSIM_OK) return e;
         // Painting borrows the panel for a moment (a headless window, the

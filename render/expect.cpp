@@ -1,5 +1,9 @@
 #include "render/expect.h"
 
+#include "render/import_png.h"
+#include "render/input_file.h"
+#include "render/picture_cells.h"
+
 #include <algorithm>
 
 #include "render/byte_layout.h"
@@ -133,6 +137,30 @@ std::optional<std::string> PaintPng(const LcdWnd& lcd, const CellMatrix& expecte
     return std::nullopt;
 }
 
+// A PNG golden: one pixel a cell (--export png), or a picture --png
+// painted of a panel of this size, in any look, pitch and scale.
+FrameFile ReadExpectedPng(const std::string& path, const LcdWnd& lcd) {
+    FrameFile frame;
+    const InputFile input = ReadInputFile(path, kMaxPngFileBytes, "a PNG frame file");
+    if (input.error) {
+        frame.error = *input.error;
+        return frame;
+    }
+    frame.fileBytes = input.bytes.size();
+    std::string pictureError;
+    if (auto cells = CellsOfPanelPicture(input.bytes, lcd, pictureError)) {
+        frame.cells = std::move(cells);
+        return frame;
+    }
+    // Not a picture of this panel: one pixel a cell, of whatever size.
+    DecodedFrame decoded = DecodePngFrame(input.bytes);
+    if (decoded.cells)
+        frame.cells = std::move(decoded.cells);
+    else
+        frame.error = input.name + ": " + pictureError;
+    return frame;
+}
+
 }  // namespace
 
 ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale) {
@@ -145,8 +173,9 @@ ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool pain
         return result;
     }
     const FrameSize panelSize{lcd.Cols(), lcd.Rows()};
-    const FrameFile frame =
-        ReadFrameFile(*format, expectPath, IsRawLayout(*format) ? std::optional(panelSize) : std::nullopt);
+    const FrameFile frame = *format == ImportFormat::Png ? ReadExpectedPng(expectPath, lcd)
+                            : ReadFrameFile(*format, expectPath,
+                                            IsRawLayout(*format) ? std::optional(panelSize) : std::nullopt);
     const CellMatrix panel = CellMatrix::Of(lcd);
     const CellMatrix* expected = frame.cells ? &*frame.cells : nullptr;
     if (!expected) {

@@ -55,6 +55,7 @@ std::optional<std::string> CheckFrameOptions(const Options& o, bool termWidthGiv
                ", whose bytes carry no size";
     if (o.importSize && !raw) return "expected --import pages, ks0108 or rows with --size";
     if (o.diffPng && !o.expect) return "expected --expect with --diff-png";
+    if (o.update && !o.expect) return "expected --expect with --update";
     const bool term = std::any_of(o.outputs.begin(), o.outputs.end(),
                                   [](const OutputRequest& r) { return r.kind == OutputKind::Term; });
     if (termWidthGiven && !term) return "expected --term with --term-width";

@@ -121,6 +121,8 @@ Outputs (any number, each FILE at most once; - is standard output):
         c             a C header: one static const uint8_t array NAME in the
                       pages layout (the panel's one bit plane), with width,
                       height and layout in its opening comment
+        png           one pixel a cell, lit cells black on white: the
+                      golden frame --import png and --expect read back
   --name NAME         the array (c) or prefix (xbm) name, a C identifier that
                       is no keyword and not reserved; default )" +
            std::string(kDefaultExportName) + R"(
@@ -172,6 +174,11 @@ Frames in and compared:
                       commands FILE is a numbered set, as outputs are: frame
                       N is compared with FILE-NNN, and a file numbered past
                       the last frame is a difference too
+  --update            with --expect: write the expected frame (each of a set)
+                      when it is missing or differs, in the format its name
+                      gives (.png one pixel a cell), say so on standard
+                      error and exit 0; LCDSIM_UPDATE=1 in the environment
+                      does the same for every run with --expect
   --diff-png FILE     with --expect: the panel in the window's look, dimmed,
                       each cell that should be lit but is dark in red, each
                       cell lit that should be dark in blue, over the columns

@@ -14,7 +14,7 @@ namespace {
 
 enum LongOnly {
     kCells = 256, kPbm, kPng, kExport, kName, kLook, kScale, kUnicode, kExplain, kExplainPng, kVersion,
-    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth
+    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth, kUpdate
 };
 
 const option kLongOptions[] = {
@@ -32,6 +32,7 @@ const option kLongOptions[] = {
     {"size", required_argument, nullptr, kSize},
     {"expect", required_argument, nullptr, kExpect},
     {"diff-png", required_argument, nullptr, kDiffPng},
+    {"update", no_argument, nullptr, kUpdate},
     {"term", no_argument, nullptr, kTerm},
     {"term-width", required_argument, nullptr, kTermWidth},
     {"help", no_argument, nullptr, 'h'},
@@ -198,6 +199,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
             break;
         case kUnicode: o.textPath = TextPath::Unicode; break;
         case kExplain: o.explainTexts = true; break;
+        case kUpdate: o.update = true; break;
         case 'h': o.help = true; break;
         case kVersion: o.version = true; break;
         case ':': error = "expected " + OptionUsage(optopt); break;

@@ -186,13 +186,13 @@ TEST(Export, NamesMustBeUsableCIdentifiers) {
 }
 
 TEST(Export, FormatNamesAreTheCommandLineWords) {
-    for (const char* name : {"pages", "ks0108", "rows", "xbm", "pbm", "c"}) {
+    for (const char* name : {"pages", "ks0108", "rows", "xbm", "pbm", "c", "png"}) {
         const auto format = render::ParseExportFormat(name);
         ASSERT_TRUE(format) << name;
         EXPECT_EQ(render::ExportFormatName(*format), name);
     }
     EXPECT_FALSE(render::ParseExportFormat("PAGES"));
-    EXPECT_FALSE(render::ParseExportFormat("png"));
+    EXPECT_FALSE(render::ParseExportFormat("bmp"));
 }
 
 }  // namespace

@@ -25,9 +25,12 @@ FUZZ_PACKAGES  = cmake make g++ pkg-config libpng-dev clang libclang-rt-dev
 PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dpkg-dev fakeroot lintian
 # every test: GoogleTest, the benchmarks and fuzzers built and run, the
 # screenshots under a virtual X server, the README's commands, the packages,
-# the X bitmaps and netpbm that the XBM and PNG readers are checked against.
+# the X bitmaps and netpbm that the XBM and PNG readers are checked against,
+# the Python package (its module needs python3-dev) under pytest with numpy
+# and Pillow, so that none of its tests is skipped.
 TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
-                   libgtest-dev xvfb xauth python3 xbitmaps netpbm)
+                   libgtest-dev xvfb xauth python3 python3-dev python3-pytest python3-numpy python3-pil \
+                   xbitmaps netpbm)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
         test test-normal test-asan fuzz bench specimen install uninstall package clean
@@ -116,8 +119,9 @@ fuzz: deps-fuzz
 
 test: test-normal test-asan fuzz
 
-# The simulator, lcdsim-render and liblcdsim (header, libraries, CMake
-# package, lcdsim.pc, man pages) under PREFIX. As root into a prefix the
+# The simulator, lcdsim-render, liblcdsim (header, libraries, CMake
+# package, lcdsim.pc, man pages) and, where python3-dev is installed, the
+# Python package (lib/python3/dist-packages/lcdsim/) under PREFIX. As root into a prefix the
 # loader searches (/usr/local, /usr), ldconfig then makes the library
 # known. `make uninstall` with the same PREFIX removes exactly the files
 # installed and the directories the install made.
@@ -152,6 +156,8 @@ bench: deps-bench $(BUILD)/CMakeCache.txt
 	$(call enable,LCDSIM_BENCH)
 	cmake --build $(BUILD) -j $(JOBS)
 	./$(BUILD)/bench/lcdsim_bench
+	@if [ -d $(BUILD)/bench/python ]; then \
+	  PYTHONPATH=$(BUILD)/python:$(BUILD)/bench/python python3 bench/python/bench_calls.py; fi
 
 # PNG sheets of all 2350 syllables and the ASCII table, 1:1 and enlarged.
 specimen: build

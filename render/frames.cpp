@@ -172,7 +172,10 @@ bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath pat
 
 std::vector<RunInput> RunInputs(const Options& options, std::size_t frames) {
     std::vector<RunInput> inputs;
-    if (options.scriptGiven || !options.import) inputs.push_back({options.script, "the script"});
+    if (options.bus)
+        inputs.push_back({options.bus->path, "the bus log"});
+    else if (options.scriptGiven || !options.import)
+        inputs.push_back({options.script, "the script"});
     if (options.import) inputs.push_back({options.import->path, "the --import frame"});
     if (options.expect) {
         if (frames == 0) inputs.push_back({*options.expect, "the --expect frame"});
@@ -187,7 +190,8 @@ std::optional<std::string> CheckFrameOutputs(const Options& options, std::size_t
     for (const OutputRequest& r : options.outputs)
         if (r.path == "-" && IsPerFrame(r) && r.kind != OutputKind::Term)
             return "expected a FILE for " + OptionOf(r) +
-                   ", not -, as the script has frame commands (each frame goes to a numbered file)";
+                   ", not -, as the " + std::string(options.bus ? "bus log has frame lines" : "script has frame commands") +
+                   " (each frame goes to a numbered file)";
     return std::nullopt;
 }
 
@@ -203,21 +207,26 @@ RunTargets AddRunOutputs(fileio::OutputSet& files, const Options& options, bool 
 
 FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
                            const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files) {
+    return PlayAndMakeOutputs(
+        CountFrames(commands),
+        [&](LcdWnd& panel, const FrameHandler& onFrame) { return RunCommands(commands, panel, options.textPath, onFrame); },
+        lcd, options, explainer, targets, files);
+}
+
+FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, LcdWnd& lcd, const Options& options,
+                            const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files) {
     FrameRun run;
-    const std::size_t frames = CountFrames(commands);
     FrameMaker maker(options, explainer, targets, files, frames, run);
     if (frames == 0) {
-        RunCommands(commands, lcd, options.textPath);
+        play(lcd, [](LcdWnd&, std::size_t) { return true; });
         maker.Make(lcd, 1);
         return run;
     }
-    if (!RunCommands(commands, lcd, options.textPath,
-                     [&](LcdWnd& panel, std::size_t number) { return maker.Make(panel, number); }))
-        return run;
+    if (!play(lcd, [&](LcdWnd& panel, std::size_t number) { return maker.Make(panel, number); })) return run;
     if (options.expect && Exists(NumberedPath(*options.expect, frames + 1)))
-        run.differences.push_back(NumberedPath(*options.expect, frames + 1) + ": an expected frame the script " +
-                                  "does not make: it has " + std::to_string(frames) +
-                                  (frames == 1 ? " frame" : " frames"));
+        run.differences.push_back(NumberedPath(*options.expect, frames + 1) + ": an expected frame the " +
+                                  (options.bus ? "bus log" : "script") + " does not make: it has " +
+                                  std::to_string(frames) + (frames == 1 ? " frame" : " frames"));
     return run;
 }
 

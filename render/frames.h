@@ -87,4 +87,11 @@ struct FrameRun {
 FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
                            const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files);
 
+// The same for any source of `frames` snapshots (0: the finished panel
+// alone): `play` draws on the panel, calling its handler at each snapshot,
+// and returns false when the handler stopped it.
+using FramePlayer = std::function<bool(LcdWnd& lcd, const FrameHandler& onFrame)>;
+FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, LcdWnd& lcd, const Options& options,
+                            const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files);
+
 }  // namespace render

@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "controllers/modules.h"
 #include "render/explain_sheet.h"
 #include "render/expect.h"
 #include "render/export.h"
@@ -27,6 +28,17 @@ std::string LookTable() {
 }
 
 std::string Number(std::int64_t n) { return std::to_string(n); }
+
+std::string ModuleTable() {
+    std::string table;
+    for (const controllers::ModuleInfo& m : controllers::Modules()) {
+        std::string name(m.name);
+        name.resize(std::max<std::size_t>(name.size() + 1, 18), ' ');
+        table += "                        " + name + m.controller + ", " + std::to_string(m.width) + "x" +
+                 std::to_string(m.height) + (m.chips > 1 ? ", " + std::to_string(m.chips) + " chips" : "") + "\n";
+    }
+    return table;
+}
 
 // The PNG side of the largest matrix at the largest pitch.
 std::string LargestPngSide(std::int32_t cells) { return Number(std::int64_t{cells} * kMaxPitch + 1); }
@@ -186,6 +198,29 @@ Frames in and compared:
                       written whether they differ or not (for a raw layout
                       of another length, whose cells are unknown, with
                       nothing marked)
+
+The display module (--bus), instead of a script:
+  --bus MODULE FILE   replay the bus log FILE (- is standard input) on the
+                      module's controller from power-on; the panel is the
+                      module's glass, lit as the controller lights it, and
+                      every output works as for a script. MODULE is one of:
+)" + ModuleTable() + R"(                      A bus log has one transaction a line: "c" (command,
+                      D/C or RS low) or "d" (data), a chip number at once on
+                      multi-chip modules (c1, d2: KS0108 CS1, CS2, ... left to
+                      right; without one every chip), a space, and the bytes
+                      as two-digit hex separated by blanks; command
+                      parameters are sent as commands. "reset" alone is the
+                      reset pulse, "frame" snapshots the glass as a script's
+                      frame does, '#' begins a comment. Bytes the chip does
+                      not take as commands are ignored as the chip ignores
+                      them and summed up on standard error in one line.
+  --bus-strict        ignored bytes fail the run (exit 1, no output written)
+  --bus-explain       print each transaction decoded on standard output, one
+                      command a line with its meaning and the state it
+                      leaves: 81 CF  contrast 207
+  --bus-seed N        the RAM at power-on holds a pattern from N (0 to
+                      4294967295) instead of zeros, as RAM a driver never
+                      clears shows on a real module
 
 Looks:
 )" + LookTable() + R"(

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <charconv>
 
+#include "controllers/modules.h"
 #include "render/frame_options.h"
 #include "render/looks.h"
 
@@ -14,7 +15,7 @@ namespace {
 
 enum LongOnly {
     kCells = 256, kPbm, kPng, kExport, kName, kLook, kScale, kUnicode, kExplain, kExplainPng, kVersion,
-    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth, kUpdate
+    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth, kUpdate, kBus, kBusStrict, kBusExplain, kBusSeed
 };
 
 const option kLongOptions[] = {
@@ -35,6 +36,10 @@ const option kLongOptions[] = {
     {"update", no_argument, nullptr, kUpdate},
     {"term", no_argument, nullptr, kTerm},
     {"term-width", required_argument, nullptr, kTermWidth},
+    {"bus", required_argument, nullptr, kBus},
+    {"bus-strict", no_argument, nullptr, kBusStrict},
+    {"bus-explain", no_argument, nullptr, kBusExplain},
+    {"bus-seed", required_argument, nullptr, kBusSeed},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, kVersion},
     {nullptr, 0, nullptr, 0},
@@ -48,6 +53,8 @@ std::string OptionUsage(int code) {
         switch (code) {
         case kExport:
         case kImport: return "a FORMAT and a FILE after " + name;
+        case kBus: return "a MODULE and a FILE after " + name;
+        case kBusSeed: return "a number N after " + name;
         case kSize: return "a size WxH after " + name;
         case kTermWidth: return "a number N after " + name;
         case kName: return "a NAME after " + name;
@@ -135,6 +142,45 @@ std::optional<std::string> SetName(Options& options, const char* name) {
     return std::nullopt;
 }
 
+// --bus MODULE FILE: as --export, FILE is the next word, so "-" serves.
+std::optional<std::string> SetBus(Options& options, const char* module, int argc, char** argv) {
+    if (controllers::FindModule(module) == nullptr)
+        return "expected a --bus MODULE (" + controllers::ModuleNames() + "), got \"" + std::string(module) + "\"";
+    if (optind >= argc) return "expected a FILE after --bus " + std::string(module);
+    const std::string path = argv[optind++];
+    if (path.empty()) return "expected a FILE after --bus " + std::string(module) + ", got an empty one";
+    options.bus = BusReplay{module, path};
+    return std::nullopt;
+}
+
+std::optional<std::string> SetBusSeed(Options& options, std::string_view text) {
+    std::uint32_t value = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (ec != std::errc{} || end != text.data() + text.size() || text.empty())
+        return "expected a --bus-seed from 0 to 4294967295, got \"" + std::string(text) + "\"";
+    options.busSeed = value;
+    return std::nullopt;
+}
+
+// --bus replaces the script; its companions need it.
+std::optional<std::string> CheckBus(const Options& o) {
+    if (!o.bus) {
+        if (o.busStrict) return std::string("expected --bus with --bus-strict");
+        if (o.busExplain) return std::string("expected --bus with --bus-explain");
+        if (o.busSeed) return std::string("expected --bus with --bus-seed");
+        return std::nullopt;
+    }
+    if (o.scriptGiven) return "expected no SCRIPT with --bus, which replays " + o.bus->path + " instead";
+    if (o.import) return std::string("expected either --bus or --import, not both");
+    if (o.explainTexts) return std::string("expected a SCRIPT for --explain, not --bus");
+    for (const OutputRequest& r : o.outputs) {
+        if (r.kind == OutputKind::ExplainSheet) return std::string("expected a SCRIPT for --explain-png, not --bus");
+        if (o.busExplain && r.path == "-")
+            return std::string("expected the outputs in files with --bus-explain, which prints on standard output");
+    }
+    return std::nullopt;
+}
+
 bool Requested(const Options& o, bool (*match)(const OutputRequest&)) {
     return std::any_of(o.outputs.begin(), o.outputs.end(), match);
 }
@@ -197,6 +243,10 @@ ParsedOptions ParseOptions(int argc, char** argv) {
             termWidthGiven = true;
             error = SetTermWidth(o, optarg);
             break;
+        case kBus: error = SetBus(o, optarg, argc, argv); break;
+        case kBusStrict: o.busStrict = true; break;
+        case kBusExplain: o.busExplain = true; break;
+        case kBusSeed: error = SetBusSeed(o, optarg); break;
         case kUnicode: o.textPath = TextPath::Unicode; break;
         case kExplain: o.explainTexts = true; break;
         case kUpdate: o.update = true; break;
@@ -222,6 +272,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
     }
     if (o.help || o.version) return parsed;
     if (auto error = CheckModifiers(o, lookGiven, scaleGiven, nameGiven)) parsed.error = *error + " (see --help)";
+    else if (auto busError = CheckBus(o)) parsed.error = *busError + " (see --help)";
     else if (auto frameError = CheckFrameOptions(o, termWidthGiven)) parsed.error = *frameError + " (see --help)";
     return parsed;
 }

@@ -1,6 +1,7 @@
 // The renderer's command line.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,12 @@ struct FrameImport {
     std::string path;  // "-" is standard input
 };
 
+// --bus MODULE FILE: the bus log replayed on a module instead of a script.
+struct BusReplay {
+    std::string module;  // a name controllers::FindModule knows
+    std::string path;    // "-" is standard input
+};
+
 struct Options {
     std::string script = "-";  // "-" is standard input
     bool scriptGiven = false;  // with --import and no SCRIPT, the frame alone is the panel
@@ -43,6 +50,10 @@ struct Options {
     std::string exportName = std::string(kDefaultExportName);  // passed CheckExportName
     TextPath textPath = TextPath::Cp949;
     bool explainTexts = false;  // --explain: every text command is explained too
+    std::optional<BusReplay> bus;
+    bool busStrict = false;              // --bus-strict: an ignored byte fails the run
+    bool busExplain = false;             // --bus-explain: each transaction decoded on standard output
+    std::optional<std::uint32_t> busSeed;  // --bus-seed N: power-on RAM from a seed, not zero
     bool help = false;
     bool version = false;
 };

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "file_io/safe_file.h"
+#include "render/bus_run.h"
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/frames.h"
@@ -34,6 +35,7 @@ ScriptSource ReadScript(const Options& options) {
 }  // namespace
 
 int Run(const Options& options, std::FILE* errors) {
+    if (options.bus) return RunBus(options, errors, stdout);
     LcdWnd lcd;
     if (options.import) {
         const FrameFile frame = ReadFrameFile(options.import->format, options.import->path, options.importSize);

@@ -167,27 +167,64 @@ struct SyllablePair {
     std::uint16_t first, second;  // Johab codes, in the order of g_johabHangul
 };
 
+// The census of the 2350 syllables as a reader meets them: how many pairs
+// blur, how high the syllables without a final sit, and how close
+// neighbours on a line come. The figures are measured on the composed
+// 16x16 bitmaps, so they hold for whatever glyphs the bank draws.
+struct Census {
+    std::vector<GlyphBytes> bitmaps;  // in the order of g_johabHangul
+    std::vector<SyllablePair> nearPairs;  // within kNearLimit cells
+    static constexpr int kNearLimit = 7;
+    int closest = kJamoGlyphBytes * 8;
+    std::size_t withinTenthOfInk = 0;  // pairs whose distance is at most 10% of their mean ink
+};
+
+int InkOf(const GlyphBytes& bitmap) { return LitCells(bitmap.data()); }
+
+const Census& SyllableCensus() {
+    static const Census census = [] {
+        Census c;
+        using Bits = std::array<std::uint64_t, kJamoGlyphBytes / 8>;
+        std::vector<Bits> bits;
+        std::vector<int> ink;
+        for (const std::uint16_t johab : g_johabHangul) {
+            GlyphBytes bytes;
+            ComposeHangul(johab, bytes.data());
+            c.bitmaps.push_back(bytes);
+            Bits b;
+            std::memcpy(b.data(), bytes.data(), bytes.size());
+            bits.push_back(b);
+            ink.push_back(InkOf(bytes));
+        }
+        for (std::size_t i = 0; i < bits.size(); ++i) {
+            for (std::size_t j = i + 1; j < bits.size(); ++j) {
+                int distance = 0;
+                for (std::size_t w = 0; w < bits[i].size(); ++w) distance += std::popcount(bits[i][w] ^ bits[j][w]);
+                c.closest = std::min(c.closest, distance);
+                if (distance <= Census::kNearLimit) c.nearPairs.push_back({distance, g_johabHangul[i], g_johabHangul[j]});
+                if (20 * distance <= ink[i] + ink[j]) ++c.withinTenthOfInk;
+            }
+        }
+        std::stable_sort(c.nearPairs.begin(), c.nearPairs.end(),
+                         [](const SyllablePair& a, const SyllablePair& b) { return a.distance < b.distance; });
+        return c;
+    }();
+    return census;
+}
+
+const GlyphBytes& Composed(char32_t syllable) {
+    const Census& census = SyllableCensus();
+    const std::optional<std::uint16_t> johab = UnicodeToJohab(syllable);
+    const auto* at = std::find(std::begin(g_johabHangul), std::end(g_johabHangul), johab.value());
+    return census.bitmaps.at(static_cast<std::size_t>(at - std::begin(g_johabHangul)));
+}
+
 // Every pair of KS X 1001 syllables at most `limit` cells apart, closest first.
 std::vector<SyllablePair> CloseSyllablePairs(int limit) {
-    using Bits = std::array<std::uint64_t, kJamoGlyphBytes / 8>;
-    std::vector<Bits> bitmaps;
-    for (const std::uint16_t johab : g_johabHangul) {
-        GlyphBytes bytes;
-        ComposeHangul(johab, bytes.data());
-        Bits bits;
-        std::memcpy(bits.data(), bytes.data(), bytes.size());
-        bitmaps.push_back(bits);
-    }
+    const std::vector<SyllablePair>& near = SyllableCensus().nearPairs;
     std::vector<SyllablePair> pairs;
-    for (std::size_t i = 0; i < bitmaps.size(); ++i) {
-        for (std::size_t j = i + 1; j < bitmaps.size(); ++j) {
-            int distance = 0;
-            for (std::size_t w = 0; w < bitmaps[i].size(); ++w) distance += std::popcount(bitmaps[i][w] ^ bitmaps[j][w]);
-            if (distance <= limit) pairs.push_back({distance, g_johabHangul[i], g_johabHangul[j]});
-        }
-    }
-    std::stable_sort(pairs.begin(), pairs.end(),
-                     [](const SyllablePair& a, const SyllablePair& b) { return a.distance < b.distance; });
+    std::copy_if(near.begin(), near.end(), std::back_inserter(pairs),
+                 [limit](const SyllablePair& p) { return p.distance <= limit; });
     return pairs;
 }
 
@@ -445,6 +482,7 @@ TEST(JamoBank, EverySyllableComposesToItsOwnBitmap) {
 // shape plus a tick.
 TEST(JamoBank, SyllablesStayDistinguishable) {
     constexpr int kClosestAllowed = 6;
+    static_assert(kClosestAllowed - 1 <= Census::kNearLimit);
     constexpr int kNear = 4;
     constexpr std::size_t kNearPairsAllowed = 20;
     const std::vector<SyllablePair> pairs = CloseSyllablePairs(kClosestAllowed - 1);
@@ -453,58 +491,6 @@ TEST(JamoBank, SyllablesStayDistinguishable) {
     std::copy_if(pairs.begin(), pairs.end(), std::back_inserter(near),
                  [](const SyllablePair& p) { return p.distance <= kNear; });
     EXPECT_LT(near.size(), kNearPairsAllowed) << "pairs within " << kNear << " cells: " << DescribePairs(near, 20);
-}
-
-// The census of the 2350 syllables as a reader meets them: how many pairs
-// blur, how high the syllables without a final sit, and how close
-// neighbours on a line come. The figures are measured on the composed
-// 16x16 bitmaps, so they hold for whatever glyphs the bank draws.
-struct Census {
-    std::vector<GlyphBytes> bitmaps;  // in the order of g_johabHangul
-    std::vector<SyllablePair> nearPairs;  // within kNearLimit cells
-    static constexpr int kNearLimit = 7;
-    int closest = kJamoGlyphBytes * 8;
-    std::size_t withinTenthOfInk = 0;  // pairs whose distance is at most 10% of their mean ink
-};
-
-int InkOf(const GlyphBytes& bitmap) { return LitCells(bitmap.data()); }
-
-const Census& SyllableCensus() {
-    static const Census census = [] {
-        Census c;
-        using Bits = std::array<std::uint64_t, kJamoGlyphBytes / 8>;
-        std::vector<Bits> bits;
-        std::vector<int> ink;
-        for (const std::uint16_t johab : g_johabHangul) {
-            GlyphBytes bytes;
-            ComposeHangul(johab, bytes.data());
-            c.bitmaps.push_back(bytes);
-            Bits b;
-            std::memcpy(b.data(), bytes.data(), bytes.size());
-            bits.push_back(b);
-            ink.push_back(InkOf(bytes));
-        }
-        for (std::size_t i = 0; i < bits.size(); ++i) {
-            for (std::size_t j = i + 1; j < bits.size(); ++j) {
-                int distance = 0;
-                for (std::size_t w = 0; w < bits[i].size(); ++w) distance += std::popcount(bits[i][w] ^ bits[j][w]);
-                c.closest = std::min(c.closest, distance);
-                if (distance <= Census::kNearLimit) c.nearPairs.push_back({distance, g_johabHangul[i], g_johabHangul[j]});
-                if (20 * distance <= ink[i] + ink[j]) ++c.withinTenthOfInk;
-            }
-        }
-        std::stable_sort(c.nearPairs.begin(), c.nearPairs.end(),
-                         [](const SyllablePair& a, const SyllablePair& b) { return a.distance < b.distance; });
-        return c;
-    }();
-    return census;
-}
-
-const GlyphBytes& Composed(char32_t syllable) {
-    const Census& census = SyllableCensus();
-    const std::optional<std::uint16_t> johab = UnicodeToJohab(syllable);
-    const auto* at = std::find(std::begin(g_johabHangul), std::end(g_johabHangul), johab.value());
-    return census.bitmaps.at(static_cast<std::size_t>(at - std::begin(g_johabHangul)));
 }
 
 int Distance(const GlyphBytes& a, const GlyphBytes& b) {

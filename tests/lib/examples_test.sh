@@ -3,7 +3,8 @@
 # package has it) into a scratch prefix, then every example built against
 # it through find_package (shared and static) and through pkg-config, run
 # under LCDSIM_DUMP, and its dumped frame compared byte for byte with
-# lcdsim-render's picture of the example's script.
+# lcdsim-render's picture of the example's script; with LCDSIM_PYTHON, the
+# Python package from the same prefix and its example too.
 #
 # usage: examples_test.sh BUILD_DIR SOURCE_DIR LCDSIM_RENDER WORK_DIR
 set -eu
@@ -122,6 +123,23 @@ PKG_CONFIG_PATH=$pcdir make -C "$work/examples-copy" >"$log" 2>&1 \
 [ -x "$work/examples-copy/bin/settings_menu" ] && [ -x "$work/examples-copy/bin/hello" ] \
   || fail "make -C examples did not build bin/settings_menu and bin/hello"
 
+# The Python package from the private prefix by PYTHONPATH alone: its
+# module finds the liblcdsim installed beside it, with no LD_LIBRARY_PATH,
+# and the Python menu draws the C menu's first screen.
+if [ -n "${LCDSIM_PYTHON:-}" ]; then
+  pydir=$prefix/lib/python3/dist-packages
+  [ -f "$pydir/lcdsim/__init__.py" ] || fail "no Python package in $pydir"
+  loaded=$(env -u LD_LIBRARY_PATH PYTHONPATH="$pydir" "$LCDSIM_PYTHON" -c '
+import lcdsim
+print([l.split()[-1] for l in open("/proc/self/maps") if "liblcdsim.so" in l][0])') \
+    || fail "import lcdsim from $pydir failed"
+  case "$loaded" in "$libdir"/*) ;; *) fail "lcdsim from $pydir loaded $loaded, not the library beside it" ;; esac
+  dump=$work/menu.py.dump.png
+  env -u DISPLAY -u WAYLAND_DISPLAY -u LD_LIBRARY_PATH PYTHONPATH="$pydir" LCDSIM_DUMP="$dump" \
+    "$LCDSIM_PYTHON" "$src/examples/python/menu.py" >"$log" 2>&1 || fail "examples/python/menu.py failed"
+  cmp -s "$work/settings_menu.png" "$dump" || fail "menu.py: its frame differs from lcdsim-render's ($dump)"
+fi
+
 mkdir -p "$work/pkg-config"
 PKG_CONFIG_PATH=$pcdir make -C "$src/examples" OUT="$work/pkg-config" >"$log" 2>&1 \
   || fail "building the examples through pkg-config failed"
@@ -129,4 +147,4 @@ LD_LIBRARY_PATH=$libdir
 export LD_LIBRARY_PATH
 check "$work/pkg-config" settings_menu
 check "$work/pkg-config" hello
-echo "examples: installed, built three ways and from a C-only project, frames match lcdsim-render"
+echo "examples: installed, built three ways and from a C-only project, frames match lcdsim-render${LCDSIM_PYTHON:+; the Python menu too}"

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <string>
 #include <thread>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "lcd_util/cp949.h"
@@ -396,6 +398,79 @@ TEST(LcdsimSave, OptionsReadOnlyWhatTheirSizeCovers) {
     EXPECT_EQ(lcdsim_save(p.get(), (dir / "c.png").c_str(), "png", &older), LCDSIM_EINVAL);
 }
 
+// Golden frames: written in the extension's format, then the same panel
+// passes, another fails with --expect's report, and an update rewrites.
+TEST(LcdsimGolden, WriteSameDiffersUpdate) {
+    const ScratchDir dir;
+    for (const char* name : {"g.pbm", "g.png", "g.cells", "g.pages", "g.xbm", "g.h"}) {
+        SCOPED_TRACE(name);
+        const std::string golden = (dir / name).string(), diff = (dir / "diff.png").string();
+        Panel p = NewPanel(40, 16, 2);
+        DrawSomething(p.get());
+        char report[512] = "x";
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, 0, report, sizeof report), LCDSIM_EIO);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), diff.c_str(), LCDSIM_EXPECT_WRITE_MISSING, report,
+                                      sizeof report),
+                  LCDSIM_FRAME_WRITTEN);
+        const std::string written = ReadFile(golden);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), diff.c_str(), LCDSIM_EXPECT_WRITE_MISSING, report,
+                                      sizeof report),
+                  LCDSIM_FRAME_SAME);
+        EXPECT_STREQ(report, "");
+        EXPECT_FALSE(fs::exists(diff));
+        lcdsim_set_dot(p.get(), 39, 15);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), diff.c_str(), 0, report, sizeof report),
+                  LCDSIM_FRAME_DIFFERS);
+        EXPECT_EQ(std::string(report), golden + ": 1 cell differs within column 39, row 15; (39, 15) lit, expected dark");
+        EXPECT_TRUE(fs::exists(diff));
+        char small[8];
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, 0, small, sizeof small), LCDSIM_FRAME_DIFFERS);
+        EXPECT_EQ(std::string(small), golden.substr(0, 7));
+        EXPECT_EQ(ReadFile(golden), written);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, LCDSIM_EXPECT_UPDATE, nullptr, 0),
+                  LCDSIM_FRAME_WRITTEN);
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), golden.c_str(), nullptr, 0, nullptr, 0), LCDSIM_FRAME_SAME);
+        fs::remove(diff);
+    }
+}
+
+TEST(LcdsimGolden, BadArgumentsAndFiles) {
+    const ScratchDir dir;
+    Panel p = NewPanel(16, 8, 1);
+    const std::string cells = (dir / "g.cells").string();
+    EXPECT_EQ(lcdsim_expect_frame(nullptr, cells.c_str(), nullptr, 0, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), nullptr, nullptr, 0, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), "", 0, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), nullptr, 4, nullptr, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), (dir / "g.gif").string().c_str(), nullptr, LCDSIM_EXPECT_WRITE_MISSING,
+                                  nullptr, 0),
+              LCDSIM_EFORMAT);
+    EXPECT_EQ(lcdsim_save_frame(p.get(), (dir / ".cells").string().c_str()), LCDSIM_EFORMAT);
+    EXPECT_EQ(lcdsim_save_frame(nullptr, cells.c_str()), LCDSIM_EINVAL);
+    // Cells frames as FormatCells writes them, and what is not one.
+    struct Case {
+        const char* text;
+        int result;
+    };
+    const Case cases[] = {
+        {"................\n", LCDSIM_FRAME_DIFFERS},  // another size
+        {"", LCDSIM_FRAME_DIFFERS},
+        {"#...\n..#\n", LCDSIM_EFORMAT},
+        {"#..x\n", LCDSIM_EFORMAT},
+        {"....\r\n....\r\n", LCDSIM_EFORMAT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::ofstream(cells, std::ios::binary) << c.text;
+        EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), nullptr, 0, nullptr, 0), c.result);
+    }
+    std::string rows;
+    for (int y = 0; y < 8; ++y) rows += std::string(15, '.') + (y == 7 ? "#" : ".") + "\n";
+    std::ofstream(cells, std::ios::binary) << rows.substr(0, rows.size() - 1);  // no newline at the end
+    lcdsim_set_dot(p.get(), 15, 7);
+    EXPECT_EQ(lcdsim_expect_frame(p.get(), cells.c_str(), nullptr, 0, nullptr, 0), LCDSIM_FRAME_SAME);
+}
+
 TEST(LcdsimErrors, TheLastErrorBelongsToItsThread) {
     EXPECT_EQ(lcdsim_resize(nullptr, 1, 1, 1), LCDSIM_EINVAL);
     const std::string mine = lcdsim_last_error();
@@ -550,6 +625,110 @@ TEST(LcdsimWindow, AnUnreachableDisplayIsAnErrorAndTheProgramGoesOn) {
     Panel p = NewPanel(16, 16, 1);
     lcdsim_set_dot(p.get(), 1, 1);
     EXPECT_EQ(lcdsim_save(p.get(), (runtime / "after.pbm").c_str(), "pbm", nullptr), LCDSIM_OK) << lcdsim_last_error();
+}
+
+}  // namespace
+
+namespace {
+
+struct ControllerDeleter {
+    void operator()(lcdsim_controller* c) const { lcdsim_controller_free(c); }
+};
+using Controller = std::unique_ptr<lcdsim_controller, ControllerDeleter>;
+
+TEST(LcdsimController, SizesThePanelKeepsThePitchAndLightsItsCells) {
+    Panel p = NewPanel(10, 10, 3);
+    lcdsim_set_dot(p.get(), 1, 1);
+    Controller c(lcdsim_controller_new(p.get(), "ssd1306-128x64"));
+    ASSERT_TRUE(c) << lcdsim_last_error();
+    EXPECT_EQ(lcdsim_width(p.get()), 128);
+    EXPECT_EQ(lcdsim_height(p.get()), 64);
+    EXPECT_EQ(lcdsim_pitch(p.get()), 3);
+    EXPECT_EQ(lcdsim_get_dot(p.get(), 1, 1), 0);  // powered on: display off
+    EXPECT_EQ(lcdsim_controller_chips(c.get()), 1);
+
+    const unsigned char init[] = {0xAE, 0x8D, 0x14, 0x20, 0x00, 0xA1, 0xC8, 0xAF};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, init, sizeof init), LCDSIM_OK);
+    std::vector<unsigned char> frame(1024);
+    for (std::size_t i = 0; i < frame.size(); ++i) frame[i] = static_cast<unsigned char>(i * 37 + 11);
+    ASSERT_EQ(lcdsim_controller_data(c.get(), 1, frame.data(), frame.size()), LCDSIM_OK);
+    std::vector<unsigned char> pages(1024);
+    ASSERT_EQ(lcdsim_export_frame(p.get(), LCDSIM_LAYOUT_PAGES, pages.data(), pages.size()), LCDSIM_OK);
+    EXPECT_EQ(pages, frame);
+
+    // Display off darkens the cells; the reset pulse keeps the RAM.
+    const unsigned char off = 0xAE;
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 0, &off, 1), LCDSIM_OK);
+    EXPECT_EQ(CellsOf(p.get()), std::vector<int>(128 * 64, 0));
+    ASSERT_EQ(lcdsim_controller_reset(c.get()), LCDSIM_OK);
+    const unsigned char on[] = {0x8D, 0x14, 0xA5, 0xAF};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, on, sizeof on), LCDSIM_OK);
+    EXPECT_EQ(CellsOf(p.get()), std::vector<int>(128 * 64, 1));
+
+    const unsigned char unknown[] = {0xFF, 0xFE};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, unknown, 2), LCDSIM_OK);
+    EXPECT_EQ(lcdsim_controller_ignored(c.get()), 2u);
+}
+
+TEST(LcdsimController, PowerOnWithASeedLeavesNoiseInTheRam) {
+    Panel p = NewPanel(1, 1, 1);
+    Controller c(lcdsim_controller_new(p.get(), "pcd8544-84x48"));
+    ASSERT_TRUE(c);
+    ASSERT_EQ(lcdsim_controller_power_on(c.get(), 1, 42), LCDSIM_OK);
+    const unsigned char init[] = {0x20, 0x0C};
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, init, 2), LCDSIM_OK);
+    const auto cells = CellsOf(p.get());
+    const auto lit = std::count(cells.begin(), cells.end(), 1);
+    EXPECT_GT(lit, 84 * 48 / 4);
+    EXPECT_LT(lit, 84 * 48 * 3 / 4);
+    ASSERT_EQ(lcdsim_controller_power_on(c.get(), 0, 0), LCDSIM_OK);
+    ASSERT_EQ(lcdsim_controller_command(c.get(), 1, init, 2), LCDSIM_OK);
+    EXPECT_EQ(CellsOf(p.get()), std::vector<int>(84 * 48, 0));
+}
+
+TEST(LcdsimController, ModuleListAndChips) {
+    std::vector<std::string> names;
+    for (int i = 0; const char* name = lcdsim_controller_module(i); ++i) names.push_back(name);
+    EXPECT_EQ(names.size(), 10u);
+    EXPECT_EQ(lcdsim_controller_module(-1), nullptr);
+    Panel p = NewPanel(1, 1, 2);
+    for (const std::string& name : names) {
+        Controller c(lcdsim_controller_new(p.get(), name.c_str()));
+        ASSERT_TRUE(c) << name;
+    }
+    Controller ks(lcdsim_controller_new(p.get(), "ks0108-192x64"));
+    EXPECT_EQ(lcdsim_controller_chips(ks.get()), 3);
+    const unsigned char on = 0x3F, ff = 0xFF;
+    ASSERT_EQ(lcdsim_controller_command(ks.get(), 0, &on, 1), LCDSIM_OK);
+    ASSERT_EQ(lcdsim_controller_data(ks.get(), 3, &ff, 1), LCDSIM_OK);
+    EXPECT_EQ(lcdsim_get_dot(p.get(), 128, 7), 1);
+    EXPECT_EQ(lcdsim_get_dot(p.get(), 0, 7), 0);
+}
+
+TEST(LcdsimController, BadArgumentsAreErrorsAndChangeNothing) {
+    Panel p = NewPanel(4, 4, 2);
+    EXPECT_EQ(lcdsim_controller_new(nullptr, "ssd1306-128x64"), nullptr);
+    EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_new(p.get(), nullptr), nullptr);
+    EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_new(p.get(), "ssd1306"), nullptr);
+    EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_EFORMAT);
+    EXPECT_NE(std::string(lcdsim_last_error()).find("ssd1306-128x64"), std::string::npos);
+    EXPECT_EQ(lcdsim_width(p.get()), 4);  // a failed new leaves the panel alone
+
+    Controller c(lcdsim_controller_new(p.get(), "ks0108-128x64"));
+    ASSERT_TRUE(c);
+    const unsigned char b = 0x3F;
+    EXPECT_EQ(lcdsim_controller_command(c.get(), 3, &b, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_data(c.get(), -1, &b, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_data(c.get(), 1, nullptr, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_data(c.get(), 1, nullptr, 0), LCDSIM_OK);
+    EXPECT_EQ(lcdsim_controller_command(nullptr, 1, &b, 1), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_reset(nullptr), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_power_on(c.get(), 2, 0), LCDSIM_EINVAL);
+    EXPECT_EQ(lcdsim_controller_ignored(nullptr), 0u);
+    EXPECT_EQ(lcdsim_controller_chips(nullptr), 0);
+    lcdsim_controller_free(nullptr);
 }
 
 }  // namespace

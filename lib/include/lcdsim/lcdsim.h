@@ -149,6 +149,73 @@ typedef struct lcdsim_save_options {
 LCDSIM_API int lcdsim_save(const lcdsim_panel *p, const char *path, const char *format,
                            const lcdsim_save_options *opt);
 
+/* Golden frames: the panel's cells kept in a file, to hold later runs to
+ * them (what lcdsim-render --expect does). The file's extension names its
+ * format: ".pbm" (raw PBM), ".png" (one pixel per cell, lit cells black on
+ * white; reading, a pixel darker than half grey is lit), ".cells" ('#' lit,
+ * '.' dark, a line a row), or ".xbm", ".h", ".pages", ".ks0108", ".rows" as
+ * lcdsim-render reads and exports them (the raw layouts at the panel's size). */
+#define LCDSIM_FRAME_SAME 0    /* every cell matches */
+#define LCDSIM_FRAME_DIFFERS 1 /* cells differ, or the frame has another size */
+#define LCDSIM_FRAME_WRITTEN 2 /* the file was written from the panel */
+
+/* lcdsim_expect_frame flags. */
+#define LCDSIM_EXPECT_WRITE_MISSING 1u /* a missing file is written, not an error */
+#define LCDSIM_EXPECT_UPDATE 2u        /* a file that differs (or is missing) is rewritten */
+
+/* Writes the panel's cells to path in the format its extension names, as
+ * lcdsim_save writes files. */
+LCDSIM_API int lcdsim_save_frame(const lcdsim_panel *p, const char *path);
+/* Compares the panel with the frame in the file at path: LCDSIM_FRAME_SAME,
+ * LCDSIM_FRAME_DIFFERS, LCDSIM_FRAME_WRITTEN (by flags), or a negative
+ * code (LCDSIM_EIO for a file that cannot be read or written,
+ * LCDSIM_EFORMAT for an unknown extension or a malformed frame). When the
+ * cells differ, report (unless NULL) gets the line lcdsim-render --expect
+ * prints, "PATH: 12 cells differ within columns 4 to 10, rows 2 to 7; the
+ * first 5: (4, 2) dark, expected lit; ...", cut to report_size - 1 bytes
+ * and zero-terminated ("" otherwise), and diff_png (unless NULL) gets the
+ * picture --diff-png paints: the panel dimmed, cells lit only on the panel
+ * in blue, cells lit only in the frame in red. */
+LCDSIM_API int lcdsim_expect_frame(const lcdsim_panel *p, const char *path, const char *diff_png,
+                                   unsigned flags, char *report, size_t report_size);
+
+/* The display module: a controller chip driven by the bytes a firmware
+ * driver sends, lighting the panel's cells exactly as the module's glass
+ * would. Modules: "ssd1306-128x64", "ssd1306-128x32", "sh1106-128x64",
+ * "ssd1309-128x64", "st7565-128x64", "uc1701-102x64", "ks0108-128x64",
+ * "ks0108-192x64" (three chips), "st7920-128x64", "pcd8544-84x48".
+ * After each call the panel's cells are the glass: lcdsim_get_dot sees it
+ * and a window shows it at its next present. The panel must outlive the
+ * controller; drawing on the panel meanwhile is allowed and is overwritten
+ * where the glass changes. */
+typedef struct lcdsim_controller lcdsim_controller;
+
+/* A module's controller on panel p: sizes the panel to the glass, keeps its
+ * pitch, and powers on (RAM zero, registers as the hardware reset leaves
+ * them). NULL on error: a NULL panel or module, or a name no module has. */
+LCDSIM_API lcdsim_controller *lcdsim_controller_new(lcdsim_panel *p, const char *module);
+/* The hardware reset pulse: registers to their reset state, RAM kept. */
+LCDSIM_API int lcdsim_controller_reset(lcdsim_controller *c);
+/* Power off and on again: the RAM zero (seeded 0) or filled with the
+ * pattern of seed (seeded 1), so that a driver that never clears it shows
+ * noise as a real module does; then the reset state. */
+LCDSIM_API int lcdsim_controller_power_on(lcdsim_controller *c, int seeded, unsigned seed);
+/* One transaction: n bytes with D/C (RS) low, as commands and their
+ * parameters, or high, as data. chip is 1 on single-chip modules, 1..3 on
+ * the KS0108 modules (CS1 leftmost), 0 for every chip at once. bytes may be
+ * NULL when n is 0. */
+LCDSIM_API int lcdsim_controller_command(lcdsim_controller *c, int chip, const unsigned char *bytes, size_t n);
+LCDSIM_API int lcdsim_controller_data(lcdsim_controller *c, int chip, const unsigned char *bytes, size_t n);
+/* Bytes the chip ignored as not its commands since lcdsim_controller_new;
+ * 0 for a NULL controller. */
+LCDSIM_API unsigned long long lcdsim_controller_ignored(const lcdsim_controller *c);
+/* The module's chips (1, or 2 and 3 for the KS0108 modules); 0 for NULL. */
+LCDSIM_API int lcdsim_controller_chips(const lcdsim_controller *c);
+/* Frees the controller (the panel stays as it is); NULL is allowed. */
+LCDSIM_API void lcdsim_controller_free(lcdsim_controller *c);
+/* The module names, index 0 up; NULL past the last. */
+LCDSIM_API const char *lcdsim_controller_module(int index);
+
 /* The message of this thread's last failed call, "" when none failed yet.
  * Valid until the thread's next failing call. */
 LCDSIM_API const char *lcdsim_last_error(void);

@@ -3,6 +3,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # libFuzzer comes with clang; name another one (clang-15, ...) here.
@@ -30,10 +31,10 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dpkg-dev fakeroot lintian
 # and Pillow, so that none of its tests is skipped.
 TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
                    libgtest-dev xvfb xauth python3 python3-dev python3-pytest python3-numpy python3-pil \
-                   xbitmaps netpbm)
+                   xbitmaps netpbm libtsan2)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
-        test test-normal test-asan fuzz bench specimen install uninstall package clean
+        test test-normal test-asan test-tsan fuzz bench specimen install uninstall package clean
 
 all: build
 
@@ -82,6 +83,11 @@ endef
 $(ASAN_BUILD)/CMakeCache.txt: | deps-test
 	cmake -S . -B $(ASAN_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLCDSIM_SANITIZE=ON -DLCDSIM_BENCH=OFF
 
+# ThreadSanitizer over the core and the library: only the thread test and
+# what it links are built.
+$(TSAN_BUILD)/CMakeCache.txt: | deps-test
+	cmake -S . -B $(TSAN_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_TSAN=ON -DLCDSIM_BENCH=OFF
+
 configure: deps-run $(BUILD)/CMakeCache.txt
 
 build: deps-run $(BUILD)/CMakeCache.txt
@@ -100,6 +106,12 @@ test-asan: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
 
+# Any report fails the test (halt_on_error).
+test-tsan: deps-test $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lcdsim_thread_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -R '^LcdsimThreads\.'
+
 # Each fuzz target runs for a few seconds (LCDSIM_FUZZ_SECONDS) from the
 # seed corpus in fuzz/corpus/. libFuzzer wants clang; this configuration
 # builds only the fuzz targets, with FUZZ_CC and FUZZ_CXX: a tree made with
@@ -117,7 +129,7 @@ fuzz: deps-fuzz
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: test-normal test-asan fuzz
+test: test-normal test-asan test-tsan fuzz
 
 # The simulator, lcdsim-render, liblcdsim (header, libraries, CMake
 # package, lcdsim.pc, man pages) and, where python3-dev is installed, the
@@ -164,4 +176,4 @@ specimen: build
 	./tools/specimen.sh $(BUILD)/render/lcdsim-render $(BUILD)/specimen
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,6 @@
 // The panel half of the C API: every call is the panel's own operation on
 // an LcdWnd, or the renderer's export, look and PNG code on it.
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "file_io/safe_file.h"
+#include "file_io/temp_registry.h"
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/panel_limits.h"
 #include "lib/lcdsim_internal.h"
@@ -164,6 +166,13 @@ int PanelPng(const char* function, LcdWnd& lcd, const PictureOptions& options, s
 }
 
 int WriteFile(const char* function, const std::string& path, const std::string& bytes) {
+    // Read once, before the first file installs the handlers.
+    static const bool noHandlers = [] {
+        const char* value = std::getenv("LCDSIM_NO_SIGNAL_HANDLERS");
+        if (value != nullptr && std::string_view(value) == "1") fileio::TempRegistry::DisableSignalHandlers();
+        return true;
+    }();
+    (void)noHandlers;
     if (auto error = fileio::WriteFile(path, bytes))
         return Fail(LCDSIM_EIO, std::string(function) + ": " + *error);
     return LCDSIM_OK;
@@ -327,5 +336,7 @@ const char* lcdsim_last_error(void) { return liblcdsim::t_lastError.c_str(); }
 int lcdsim_last_error_code(void) { return liblcdsim::t_lastCode; }
 
 const char* lcdsim_version(void) { return LCDSIM_LIBRARY_VERSION; }
+
+void lcdsim_disable_signal_handlers(void) { fileio::TempRegistry::DisableSignalHandlers(); }
 
 }  // extern "C"

@@ -144,8 +144,13 @@ typedef struct lcdsim_save_options {
  * (a FIFO with no reader blocks the call until one opens it, as the
  * shell's > does).
  * The first save installs handlers for SIGINT, SIGTERM and SIGHUP that
- * remove unfinished temporary files and then pass the signal on to the
- * handler that was there before. */
+ * remove unfinished temporary files and then pass the signal on to what was
+ * there before: the earlier disposition is put back and the signal raised
+ * again, so its flags (SA_RESETHAND, SA_SIGINFO) and mask keep their
+ * meaning, and the default action ends the process as it would have. A
+ * handler installed later that does not chain to it leaves the temporary
+ * files behind. LCDSIM_NO_SIGNAL_HANDLERS=1 in the environment, or
+ * lcdsim_disable_signal_handlers(), keeps the library from installing any. */
 LCDSIM_API int lcdsim_save(const lcdsim_panel *p, const char *path, const char *format,
                            const lcdsim_save_options *opt);
 
@@ -215,6 +220,14 @@ LCDSIM_API int lcdsim_controller_chips(const lcdsim_controller *c);
 LCDSIM_API void lcdsim_controller_free(lcdsim_controller *c);
 /* The module names, index 0 up; NULL past the last. */
 LCDSIM_API const char *lcdsim_controller_module(int index);
+
+/* Keeps the library from installing signal handlers, and takes out those
+ * it installed if their disposition is still in place. Call it before the
+ * first lcdsim_save (or present under LCDSIM_DUMP). A signal that then ends
+ * the program during a save leaves its temporary file (a hidden
+ * ".lcdsim-XXXXXX" in the directory of the file saved) behind: removing it
+ * is the caller's. */
+LCDSIM_API void lcdsim_disable_signal_handlers(void);
 
 /* The message of this thread's last failed call, "" when none failed yet.
  * Valid until the thread's next failing call. */

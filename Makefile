@@ -28,10 +28,12 @@ PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dpkg-dev fakeroot lintian
 # screenshots under a virtual X server, the README's commands, the packages,
 # the X bitmaps and netpbm that the XBM and PNG readers are checked against,
 # the Python package (its module needs python3-dev) under pytest with numpy
-# and Pillow, so that none of its tests is skipped.
+# and Pillow, so that none of its tests is skipped; the firmware text kit
+# built for an ATmega328P and a Cortex-M and run there under simavr and qemu.
 TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
                    libgtest-dev xvfb xauth python3 python3-dev python3-pytest python3-numpy python3-pil \
-                   xbitmaps netpbm libtsan2)
+                   xbitmaps netpbm libtsan2 \
+                   gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
         test test-normal test-asan test-tsan fuzz bench specimen install uninstall package clean
@@ -100,6 +102,7 @@ test-normal: deps-test $(BUILD)/CMakeCache.txt
 	$(call enable,LCDSIM_TESTS LCDSIM_BENCH)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@cat $(BUILD)/tests/fwtext/target/fwtext-report.md 2>/dev/null || true
 
 test-asan: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)

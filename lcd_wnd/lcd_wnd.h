@@ -34,6 +34,10 @@ public:
     // coordinates).
     bool CreatePanel(const plat::Rect& rect, plat::Window* parent, int id);
 
+    // The cells and their grid lines, for showing them crisply at any
+    // device pixel ratio.
+    plat::DevicePattern PixelPattern() const override { return {m_dotSize, m_cols, m_rows}; }
+
     // Replaces the matrix by an all-dark one; requests no repaint. Counts
     // below 0, a pitch below 1, a matrix whose pixels would not fit 32-bit
     // coordinates, or a failed allocation leave an empty 0 by 0 matrix.

@@ -58,6 +58,18 @@ public:
 WindowBackend* CurrentBackend();
 void SetBackend(WindowBackend* backend);
 
+// Pixels of a window that repeat with a period: `cols` by `rows` periods of
+// `period` pixels from the client's corner, each starting with a line one
+// pixel wide (the panel's cells and grid). A backend showing the window at
+// a device pixel ratio other than 1 gives every period, and every line, the
+// same whole number of device pixels. Period 0: no pattern.
+struct DevicePattern {
+    std::int32_t period = 0;
+    std::int32_t cols = 0;
+    std::int32_t rows = 0;
+    friend bool operator==(const DevicePattern&, const DevicePattern&) = default;
+};
+
 class Window {
 public:
     Window();
@@ -69,6 +81,7 @@ public:
     virtual const MessageTable* GetMessageTable() const;
 
     bool HasNativeWindow() const { return m_native != nullptr; }
+    virtual DevicePattern PixelPattern() const { return {}; }
     NativeWindow* Native() const { return m_native.get(); }
     int Id() const { return m_id; }
     Window* Parent() const { return m_parent; }

@@ -199,6 +199,16 @@ Frames in and compared:
                       of another length, whose cells are unknown, with
                       nothing marked)
 
+Firmware text:
+  --firmware DIR      write DIR/lcdsim_text.h and DIR/lcdsim_text.c, both or
+                      neither, and nothing else: freestanding C99 that draws
+                      UTF-8 text into a frame buffer (the pages, ks0108 or
+                      rows layout) exactly as the panel draws it with
+                      --unicode, made from the same fonts and jamo bank; no
+                      script is read. DIR must exist
+  --firmware-cp949    with --firmware: add lcdsim_fw_text_cp949 for CP949
+                      strings (and the KS X 1001 table it needs)
+
 The display module (--bus), instead of a script:
   --bus MODULE FILE   replay the bus log FILE (- is standard input) on the
                       module's controller from power-on; the panel is the
@@ -244,6 +254,7 @@ Examples:
   lcdsim-render --export ks0108 - logo.lcd | xxd
   echo 'explain "똠각"' | lcdsim-render --explain-png sheet.png
   echo 'text 0 0 "햏"' | lcdsim-render --unicode --png hang.png
+  lcdsim-render --firmware firmware/src
   lcdsim-render --term menu.lcd
   lcdsim-render --import pages --size 128x64 fb.bin --png fb.png
   lcdsim-render --expect golden/menu.pbm --diff-png menu-diff.png menu.lcd

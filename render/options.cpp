@@ -15,7 +15,8 @@ namespace {
 
 enum LongOnly {
     kCells = 256, kPbm, kPng, kExport, kName, kLook, kScale, kUnicode, kExplain, kExplainPng, kVersion,
-    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth, kUpdate, kBus, kBusStrict, kBusExplain, kBusSeed
+    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth, kUpdate, kBus, kBusStrict, kBusExplain, kBusSeed,
+    kFirmware, kFirmwareCp949
 };
 
 const option kLongOptions[] = {
@@ -36,6 +37,8 @@ const option kLongOptions[] = {
     {"update", no_argument, nullptr, kUpdate},
     {"term", no_argument, nullptr, kTerm},
     {"term-width", required_argument, nullptr, kTermWidth},
+    {"firmware", required_argument, nullptr, kFirmware},
+    {"firmware-cp949", no_argument, nullptr, kFirmwareCp949},
     {"bus", required_argument, nullptr, kBus},
     {"bus-strict", no_argument, nullptr, kBusStrict},
     {"bus-explain", no_argument, nullptr, kBusExplain},
@@ -59,6 +62,7 @@ std::string OptionUsage(int code) {
         case kTermWidth: return "a number N after " + name;
         case kName: return "a NAME after " + name;
         case kLook: return "a look NAME after " + name;
+        case kFirmware: return "a DIR after " + name;
         case kScale: return "a number N after " + name;
         default: return "a FILE after " + name;
         }
@@ -185,6 +189,19 @@ bool Requested(const Options& o, bool (*match)(const OutputRequest&)) {
     return std::any_of(o.outputs.begin(), o.outputs.end(), match);
 }
 
+// --firmware writes the kit and nothing else: it needs no panel.
+std::optional<std::string> CheckFirmware(const Options& o) {
+    if (!o.firmwareDir) {
+        if (o.firmwareCp949) return std::string("expected --firmware DIR with --firmware-cp949");
+        return std::nullopt;
+    }
+    if (o.scriptGiven || o.import || o.expect || !o.outputs.empty() || o.textPath != TextPath::Cp949 ||
+        o.explainTexts || o.bus || o.busStrict || o.busExplain || o.busSeed)
+        return std::string("expected --firmware DIR alone (with --firmware-cp949 at most): it writes the firmware "
+                           "text kit and reads no script");
+    return std::nullopt;
+}
+
 // Options that shape an output nobody asked for are most likely a slip.
 std::optional<std::string> CheckModifiers(const Options& o, bool lookGiven, bool scaleGiven, bool nameGiven) {
     const bool painted = Requested(o, [](const OutputRequest& r) {
@@ -250,6 +267,12 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kUnicode: o.textPath = TextPath::Unicode; break;
         case kExplain: o.explainTexts = true; break;
         case kUpdate: o.update = true; break;
+        case kFirmware:
+            if (o.firmwareDir) error = "expected --firmware once";
+            else if (*optarg == '\0') error = "expected a DIR after --firmware, got an empty name";
+            else o.firmwareDir = optarg;
+            break;
+        case kFirmwareCp949: o.firmwareCp949 = true; break;
         case 'h': o.help = true; break;
         case kVersion: o.version = true; break;
         case ':': error = "expected " + OptionUsage(optopt); break;
@@ -271,7 +294,8 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         o.scriptGiven = true;
     }
     if (o.help || o.version) return parsed;
-    if (auto error = CheckModifiers(o, lookGiven, scaleGiven, nameGiven)) parsed.error = *error + " (see --help)";
+    if (auto firmwareError = CheckFirmware(o)) parsed.error = *firmwareError + " (see --help)";
+    else if (auto error = CheckModifiers(o, lookGiven, scaleGiven, nameGiven)) parsed.error = *error + " (see --help)";
     else if (auto busError = CheckBus(o)) parsed.error = *busError + " (see --help)";
     else if (auto frameError = CheckFrameOptions(o, termWidthGiven)) parsed.error = *frameError + " (see --help)";
     return parsed;

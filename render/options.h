@@ -50,6 +50,8 @@ struct Options {
     std::string exportName = std::string(kDefaultExportName);  // passed CheckExportName
     TextPath textPath = TextPath::Cp949;
     bool explainTexts = false;  // --explain: every text command is explained too
+    std::optional<std::string> firmwareDir;  // --firmware DIR: write the firmware text kit there, and nothing else
+    bool firmwareCp949 = false;              // --firmware-cp949: the kit draws CP949 strings too
     std::optional<BusReplay> bus;
     bool busStrict = false;              // --bus-strict: an ignored byte fails the run
     bool busExplain = false;             // --bus-explain: each transaction decoded on standard output

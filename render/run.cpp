@@ -3,6 +3,7 @@
 #include <string>
 
 #include "file_io/safe_file.h"
+#include "fwtext/firmware_kit.h"
 #include "render/bus_run.h"
 #include "render/execute.h"
 #include "render/explain_script.h"
@@ -35,6 +36,11 @@ ScriptSource ReadScript(const Options& options) {
 }  // namespace
 
 int Run(const Options& options, std::FILE* errors) {
+    if (options.firmwareDir) {
+        if (auto error = fwtext::WriteKit(*options.firmwareDir, {options.firmwareCp949}))
+            return Fail(errors, kExitOutputFailed, *error);
+        return 0;
+    }
     if (options.bus) return RunBus(options, errors, stdout);
     LcdWnd lcd;
     if (options.import) {

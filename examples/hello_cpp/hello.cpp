@@ -44,6 +44,7 @@ int main() {
 
         DrawGreeting(panel.get());
         bool drawing = false;
+        int lastX = 0, lastY = 0;  // the pen's last cell
         for (;;) {
             Check(lcdsim_window_present(window.get()));
             lcdsim_event ev{};
@@ -51,10 +52,20 @@ int main() {
             if (ev.type == LCDSIM_EVENT_CLOSE) break;
             if (ev.type == LCDSIM_EVENT_KEY_DOWN && ev.key == LCDSIM_KEY_ESCAPE) break;
             if (ev.type == LCDSIM_EVENT_KEY_DOWN && ev.key == LCDSIM_KEY_BACKSPACE) DrawGreeting(panel.get());
-            if (ev.type == LCDSIM_EVENT_MOUSE_DOWN && ev.button == LCDSIM_BUTTON_LEFT) drawing = true;
+            if (ev.type == LCDSIM_EVENT_MOUSE_DOWN && ev.button == LCDSIM_BUTTON_LEFT) {
+                drawing = true;
+                lastX = ev.x;
+                lastY = ev.y;
+            }
             if (ev.type == LCDSIM_EVENT_MOUSE_UP) drawing = false;
-            if (drawing && (ev.type == LCDSIM_EVENT_MOUSE_DOWN || ev.type == LCDSIM_EVENT_MOUSE_MOVE))
+            // A fast drag reports cells far apart: the panel's own line joins
+            // them (it stops short of its end cell, which the dot lights).
+            if (drawing && (ev.type == LCDSIM_EVENT_MOUSE_DOWN || ev.type == LCDSIM_EVENT_MOUSE_MOVE)) {
+                lcdsim_line(panel.get(), lastX, lastY, ev.x, ev.y);
                 lcdsim_set_dot(panel.get(), ev.x, ev.y);
+                lastX = ev.x;
+                lastY = ev.y;
+            }
         }
         return 0;
     } catch (const std::exception& e) {

@@ -1,5 +1,12 @@
 // The live window over Qt: a top-level widget that shows a copy of the
 // caller's picture and queues what the keyboard and the mouse do.
+//
+// The window can be resized, maximised and put full screen (F11); the
+// picture then grows by the largest whole factor of device pixels that
+// fits, centred, so that every picture pixel stays an equal square of
+// device pixels at any device pixel ratio. Ctrl+0 gives back the original
+// size: one picture pixel as close to one logical pixel as whole device
+// pixels allow.
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -12,7 +19,10 @@
 #include <QPointer>
 #include <QThread>
 #include <QTimer>
+#include <QResizeEvent>
 #include <QWidget>
+#include <algorithm>
+#include <cmath>
 #include <cerrno>
 #include <deque>
 #include <sys/syscall.h>
@@ -92,6 +102,9 @@ std::string PrintableText(const QString& text) {
     return std::string(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
+// Floor division, for pointer positions left of or above the picture.
+int FloorDiv(int a, int b) { return a / b - ((a % b != 0 && (a < 0) != (b < 0)) ? 1 : 0); }
+
 class LiveWidget : public QWidget {
 public:
     LiveWidget() {
@@ -105,9 +118,57 @@ public:
     }
 
     void SetPicture(const PixelBuffer& pixels) {
+        const bool sizeChanged = pixels.Width() != m_image.width() || pixels.Height() != m_image.height();
         m_image = ToRgb32Image(pixels);
-        if (size() != m_image.size()) setFixedSize(m_image.size());
+        m_scaled = QImage();
+        if (sizeChanged) {
+            setMinimumSize(1, 1);
+            // A window the user has not resized follows the picture.
+            if ((!isVisible() || size() == m_originalSize) && !isFullScreen() && !isMaximized())
+                ToOriginalSize();
+        }
         update();
+    }
+
+    // One picture pixel in whole device pixels, as near one logical pixel
+    // as they come: 1 at a ratio of 1, 2 at 1.5 and 2.
+    int OriginalFactor() const { return std::max(1, static_cast<int>(std::lround(devicePixelRatioF()))); }
+
+    void ToOriginalSize() {
+        if (m_image.isNull()) return;
+        const double ratio = devicePixelRatioF();
+        const int k = OriginalFactor();
+        if (isFullScreen() || isMaximized()) showNormal();
+        m_originalSize = QSize(static_cast<int>(std::ceil(m_image.width() * k / ratio)),
+                               static_cast<int>(std::ceil(m_image.height() * k / ratio)));
+        resize(m_originalSize);
+    }
+
+    // Where the picture lies, in device pixels, and its whole factor.
+    struct Placement {
+        int factor = 1;
+        QPoint offset;  // device pixels
+    };
+    Placement Place() const {
+        const double ratio = devicePixelRatioF();
+        const int deviceWidth = static_cast<int>(std::lround(width() * ratio));
+        const int deviceHeight = static_cast<int>(std::lround(height() * ratio));
+        Placement p;
+        if (m_image.isNull()) return p;
+        p.factor = std::max(1, std::min(deviceWidth / m_image.width(), deviceHeight / m_image.height()));
+        p.offset = QPoint((deviceWidth - m_image.width() * p.factor) / 2,
+                          (deviceHeight - m_image.height() * p.factor) / 2);
+        return p;
+    }
+
+    // A widget position to picture pixels: the device pixel it lies in,
+    // floored, then the picture pixel that device pixel shows.
+    QPoint PicturePoint(const QPointF& at) const {
+        const double ratio = devicePixelRatioF();
+        const Placement p = Place();
+        const int dx = static_cast<int>(std::floor(at.x() * ratio)) - p.offset.x();
+        const int dy = static_cast<int>(std::floor(at.y() * ratio)) - p.offset.y();
+        return {FloorDiv(dx, p.factor), FloorDiv(dy, p.factor)};
     }
 
     bool Pop(LiveEvent& event) {
@@ -121,15 +182,40 @@ public:
     void SetWaiting(QEventLoop* loop) { m_waiting = loop; }
 
 protected:
-    void paintEvent(QPaintEvent* event) override {
+    void paintEvent(QPaintEvent*) override {
         QPainter painter(this);
-        painter.drawImage(event->rect().topLeft(), m_image, event->rect());
-        const QRegion rest = QRegion(event->rect()) - QRegion(m_image.rect());
-        for (const QRect& r : rest) painter.fillRect(r, Qt::black);
+        const double ratio = devicePixelRatioF();
+        const Placement p = Place();
+        // The scaled picture in device pixels, drawn 1:1 onto the device.
+        if (m_scaled.isNull() || m_scaled.width() != m_image.width() * p.factor) {
+            m_scaled = p.factor == 1 ? m_image
+                                     : m_image.scaled(m_image.size() * p.factor, Qt::IgnoreAspectRatio,
+                                                      Qt::FastTransformation);
+        }
+        m_scaled.setDevicePixelRatio(ratio);
+        const QRectF picture(p.offset.x() / ratio, p.offset.y() / ratio, m_scaled.width() / ratio,
+                             m_scaled.height() / ratio);
+        for (const QRect& r : QRegion(rect()) - QRegion(picture.toAlignedRect())) painter.fillRect(r, Qt::black);
+        if (!m_scaled.isNull()) painter.drawImage(picture.topLeft(), m_scaled);
     }
 
-    void keyPressEvent(QKeyEvent* e) override { PushKey(LiveEvent::Kind::KeyDown, e); }
+    void resizeEvent(QResizeEvent*) override { update(); }
+
+    void keyPressEvent(QKeyEvent* e) override {
+        // The window's own keys: full screen and the original size.
+        if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::NoModifier) {
+            if (!e->isAutoRepeat()) isFullScreen() ? showNormal() : showFullScreen();
+            return;
+        }
+        if (e->key() == Qt::Key_0 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) {
+            ToOriginalSize();
+            return;
+        }
+        PushKey(LiveEvent::Kind::KeyDown, e);
+    }
     void keyReleaseEvent(QKeyEvent* e) override {
+        if (e->key() == Qt::Key_F11 && e->modifiers() == Qt::NoModifier) return;
+        if (e->key() == Qt::Key_0 && (e->modifiers() & ~Qt::KeypadModifier) == Qt::ControlModifier) return;
         if (!e->isAutoRepeat()) PushKey(LiveEvent::Kind::KeyUp, e);
     }
     void mousePressEvent(QMouseEvent* e) override { PushMouse(LiveEvent::Kind::MouseDown, e, e->button()); }
@@ -174,7 +260,7 @@ private:
     void PushMouse(LiveEvent::Kind kind, QMouseEvent* e, Qt::MouseButton button) {
         LiveEvent event;
         event.kind = kind;
-        const QPoint at = e->position().toPoint();
+        const QPoint at = PicturePoint(e->position());
         event.x = at.x();
         event.y = at.y();
         event.button = ButtonOf(button);
@@ -186,7 +272,9 @@ private:
         if (m_waiting != nullptr) m_waiting->quit();
     }
 
-    QImage m_image;
+    QImage m_image;   // the caller's picture, one pixel a picture pixel
+    QImage m_scaled;  // the same at the present whole factor
+    QSize m_originalSize;  // what ToOriginalSize() last gave
     std::deque<LiveEvent> m_events;
     QEventLoop* m_waiting = nullptr;
 };

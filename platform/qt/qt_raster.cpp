@@ -2,6 +2,12 @@
 // pixels (Window::Screen()) and nothing else, so painting never flickers:
 // Qt erases nothing under it, and every paint copies the window's finished
 // picture.
+//
+// At a device pixel ratio other than 1 the logical pixels are spread over
+// whole device pixels: a window whose pixels repeat (the panel's cells and
+// grid lines, Window::DevicePattern()) gets the same whole number of
+// device pixels for every period and for every line, so that no cell or
+// line comes out a device pixel wider than its neighbours.
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -9,7 +15,9 @@
 #include <QPainter>
 #include <QResizeEvent>
 #include <bit>
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -94,6 +102,33 @@ MessageId ButtonMessage(Qt::MouseButton button, bool down) {
     }
 }
 
+// Which logical pixel each device pixel of one axis shows.
+std::vector<std::int32_t> DeviceAxis(std::int32_t logical, double ratio, std::int32_t period, std::int32_t count) {
+    const auto device = static_cast<std::int32_t>(std::lround(logical * ratio));
+    std::vector<std::int32_t> map(static_cast<std::size_t>(std::max(device, 0)));
+    const std::int32_t P = period > 0 ? std::max<std::int32_t>(1, static_cast<std::int32_t>(std::lround(period * ratio))) : 0;
+    // A line gets the whole device pixels a logical pixel covers, leaving
+    // at least one for the cell's inside.
+    const std::int32_t line =
+        period > 1 ? std::clamp<std::int32_t>(static_cast<std::int32_t>(std::floor(ratio)), 1, P - 1) : P;
+    const std::int64_t patternEnd = P > 0 ? std::int64_t{count} * P : 0;
+    for (std::int32_t x = 0; x < device; ++x) {
+        std::int64_t l;
+        if (x < patternEnd) {
+            const std::int32_t c = x / P, o = x % P;
+            l = std::int64_t{c} * period + (period == 1 || o < line ? 0 : 1 + (o - line) * (period - 1) / (P - line));
+        } else if (P > 0 && x < patternEnd + line) {
+            l = std::int64_t{count} * period;  // the last line
+        } else if (P > 0) {
+            l = std::int64_t{count} * period + 1 + static_cast<std::int64_t>(std::floor(static_cast<double>(x - patternEnd - line) / ratio));
+        } else {
+            l = static_cast<std::int64_t>(std::floor(x / ratio));
+        }
+        map[static_cast<std::size_t>(x)] = static_cast<std::int32_t>(std::clamp<std::int64_t>(l, 0, logical - 1));
+    }
+    return map;
+}
+
 class RasterWidget : public QWidget {
 public:
     RasterWidget(QWidget* parent, Window& window, int border)
@@ -130,6 +165,7 @@ public:
         for (std::int32_t y = part.top; y < part.bottom; ++y)
             ToRgb32(screen.Row(y) + part.left, reinterpret_cast<QRgb*>(m_shown.scanLine(y)) + part.left,
                     part.Width());
+        if (!m_device.isNull()) SpreadToDevice(part);
     }
 
 protected:
@@ -142,6 +178,10 @@ protected:
         if (area.isEmpty()) return;
         const PixelBuffer& screen = m_window.Screen();
         if (m_shown.width() != screen.Width() || m_shown.height() != screen.Height()) ConvertAll();
+        if (devicePixelRatioF() != 1.0) {
+            PaintInDevicePixels(painter, area);
+            return;
+        }
         const QRect shown = area & QRect(client.topLeft(), QSize(screen.Width(), screen.Height()));
         if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), m_shown, shown.translated(-m_border, -m_border));
         // Only while a resize is on its way can the client outgrow the pixels.
@@ -180,16 +220,77 @@ protected:
     }
 
 private:
-    void ConvertAll() { m_shown = ToRgb32Image(m_window.Screen()); }
+    void ConvertAll() {
+        m_shown = ToRgb32Image(m_window.Screen());
+        m_device = QImage();
+    }
+
+    // The client's device pixels and which logical pixel each shows, for
+    // the present ratio, client size and pattern.
+    bool DeviceMapsCurrent() const {
+        return m_mapRatio == devicePixelRatioF() && m_mapPattern == m_window.PixelPattern() &&
+               m_mapSize == m_shown.size();
+    }
+    void BuildDeviceMaps() {
+        const double ratio = devicePixelRatioF();
+        const DevicePattern pattern = m_window.PixelPattern();
+        m_cols = DeviceAxis(m_shown.width(), ratio, pattern.period, pattern.cols);
+        m_rows = DeviceAxis(m_shown.height(), ratio, pattern.period, pattern.rows);
+        m_mapRatio = ratio;
+        m_mapPattern = pattern;
+        m_mapSize = m_shown.size();
+        m_device = QImage(static_cast<int>(m_cols.size()), static_cast<int>(m_rows.size()), QImage::Format_RGB32);
+        m_device.setDevicePixelRatio(ratio);
+        SpreadToDevice(Rect{0, 0, m_shown.width(), m_shown.height()});
+    }
+    // Copies the logical pixels of `part` to every device pixel showing them.
+    void SpreadToDevice(const Rect& part) {
+        if (m_device.isNull() || part.Width() <= 0 || part.Height() <= 0) return;
+        const auto first = [](const std::vector<std::int32_t>& map, std::int32_t v) {
+            return static_cast<int>(std::lower_bound(map.begin(), map.end(), v) - map.begin());
+        };
+        const int x0 = first(m_cols, part.left), x1 = first(m_cols, part.right);
+        const int y0 = first(m_rows, part.top), y1 = first(m_rows, part.bottom);
+        for (int y = y0; y < y1; ++y) {
+            const auto* from =
+                reinterpret_cast<const QRgb*>(m_shown.constScanLine(m_rows[static_cast<std::size_t>(y)]));
+            auto* to = reinterpret_cast<QRgb*>(m_device.scanLine(y));
+            for (int x = x0; x < x1; ++x) to[x] = from[m_cols[static_cast<std::size_t>(x)]];
+        }
+    }
+    void PaintInDevicePixels(QPainter& painter, const QRect& area) {
+        if (!DeviceMapsCurrent() || m_device.isNull()) BuildDeviceMaps();
+        const double ratio = devicePixelRatioF();
+        // The client's corner on a whole device pixel.
+        const double origin = static_cast<double>(std::lround(m_border * ratio)) / ratio;
+        painter.save();
+        painter.setClipRect(area);
+        painter.drawImage(QPointF(origin, origin), m_device);
+        const QRectF drawn(origin, origin, m_device.width() / ratio, m_device.height() / ratio);
+        for (const QRect& r : QRegion(area) - QRegion(drawn.toAlignedRect()))
+            painter.fillRect(r, ToQColor(m_window.BackgroundColour()));
+        painter.restore();
+    }
 
     // Floored, not rounded: at a ratio of 2 or 1.5 a device pixel's
     // position has a fraction, and the pixel belongs to the logical pixel
-    // it lies in, not to the nearer edge of its neighbour.
+    // it lies in, not to the nearer edge of its neighbour. Where device
+    // pixels are spread by a pattern, the pixel names what it shows.
     Point ClientPoint(const QMouseEvent* event) const {
         const QPointF p = event->position();
+        const double ratio = devicePixelRatioF();
+        if (ratio != 1.0 && DeviceMapsCurrent() && !m_device.isNull()) {
+            const long border = std::lround(m_border * ratio);
+            const long dx = static_cast<long>(std::floor(p.x() * ratio)) - border;
+            const long dy = static_cast<long>(std::floor(p.y() * ratio)) - border;
+            if (dx >= 0 && dy >= 0 && dx < static_cast<long>(m_cols.size()) && dy < static_cast<long>(m_rows.size()))
+                return {m_cols[static_cast<std::size_t>(dx)], m_rows[static_cast<std::size_t>(dy)]};
+        }
         return {static_cast<std::int32_t>(std::floor(p.x())) - m_border,
                 static_cast<std::int32_t>(std::floor(p.y())) - m_border};
     }
+
+
     void Button(QMouseEvent* event, bool down) {
         const MessageId id = ButtonMessage(event->button(), down);
         if (id == MessageId::Paint) {
@@ -203,6 +304,12 @@ private:
     Window& m_window;
     int m_border;
     QImage m_shown;  // the window's pixels as RGB32
+    // At a ratio other than 1: m_shown spread over the device pixels.
+    QImage m_device;
+    std::vector<std::int32_t> m_cols, m_rows;
+    double m_mapRatio = 0;
+    DevicePattern m_mapPattern;
+    QSize m_mapSize;
 };
 
 class RasterNative : public NativeWindow, public QtNative {

@@ -14,6 +14,8 @@
 #include <QTimer>
 #include <QWidget>
 #include <cstring>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <thread>
@@ -189,6 +191,85 @@ TEST_F(LiveWindow, MouseComesBackInCells) {
     EXPECT_EQ(ev.button, LCDSIM_BUTTON_NONE);
     EXPECT_EQ(ev.x, 5);
     EXPECT_EQ(ev.y, 3);
+}
+
+// Enlarged, the picture grows by the largest whole factor that fits,
+// centred, and the mouse still names the cell under it; Ctrl+0 gives back
+// the original size and F11 puts the window full screen and back.
+TEST_F(LiveWindow, ResizedWindowScalesByWholeFactorsAndMapsTheMouse) {
+    EXPECT_LT(widget->minimumWidth(), 130) << "the window can be resized";
+    widget->resize(400, 208);  // 3 times 130 by 66 fits, with 5 pixels spare each way
+    QCoreApplication::processEvents();
+    ASSERT_EQ(widget->size(), QSize(400, 208));
+    ASSERT_EQ(lcdsim_window_present(window), LCDSIM_OK);
+    EXPECT_EQ(widget->size(), QSize(400, 208)) << "a present keeps the size the user gave";
+    // 4 picture pixels a cell, 3 window pixels a picture pixel: 12 a cell,
+    // from (5, 5).
+    struct Case {
+        QPoint at;
+        int x, y;
+    };
+    const Case cases[] = {{{5, 5}, 0, 0},     {{16, 16}, 0, 0},   {{17, 17}, 1, 1},   {{4, 4}, -1, -1},
+                          {{5 + 12 * 31 + 11, 5 + 12 * 15 + 11}, 31, 15}, {{5 + 12 * 32, 5}, 32, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.at.x()) + "," + std::to_string(c.at.y()));
+        Send(QEvent::MouseButtonPress, c.at, Qt::LeftButton);
+        Send(QEvent::MouseButtonRelease, c.at, Qt::LeftButton);
+        const lcdsim_event down = Next(window);
+        EXPECT_EQ(down.type, LCDSIM_EVENT_MOUSE_DOWN);
+        EXPECT_EQ(down.x, c.x);
+        EXPECT_EQ(down.y, c.y);
+        Next(window);
+    }
+    // What it shows: each picture pixel a 3 by 3 square, black around.
+    const QImage shown = widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const std::string png = (std::filesystem::temp_directory_path() / "lcdsim_window_big.png").string();
+    lcdsim_save_options look = LCDSIM_SAVE_OPTIONS_INIT;
+    look.look = "stn-blue";
+    look.scale = 2;
+    ASSERT_EQ(lcdsim_save(panel, png.c_str(), "png", &look), LCDSIM_OK);
+    const QImage saved = QImage(QString::fromStdString(png)).convertToFormat(QImage::Format_RGB32);
+    std::filesystem::remove(png);
+    EXPECT_TRUE(shown.copy(5, 5, 390, 198) == saved.scaled(390, 198, Qt::IgnoreAspectRatio, Qt::FastTransformation));
+    EXPECT_EQ(shown.pixel(2, 2), qRgb(0, 0, 0));
+
+    QTest::keyClick(widget, Qt::Key_0, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(widget->size(), QSize(130, 66));
+    QTest::keyClick(widget, Qt::Key_F11);
+    EXPECT_TRUE(widget->isFullScreen());
+    QTest::keyClick(widget, Qt::Key_F11);
+    EXPECT_FALSE(widget->isFullScreen());
+    // The window's own keys are not the program's: only the Control key of
+    // Ctrl+0 came through, down and up.
+    int events = 0;
+    lcdsim_event ev;
+    while (lcdsim_window_wait(window, &ev, 0) == 1) {
+        ++events;
+        EXPECT_STREQ(ev.text, "");
+    }
+    EXPECT_EQ(events, 2);
+}
+
+// A position inside a device pixel is that pixel's, floored, never rounded
+// to its neighbour: at every device pixel of a row of cells the cell under
+// it comes back. (Run again under QT_SCALE_FACTOR=1.5 and 2.)
+TEST_F(LiveWindow, MouseIsFlooredToTheCellUnderItAtAnyRatio) {
+    const double ratio = widget->devicePixelRatioF();
+    // The picture's whole factor in device pixels, as the window shows it.
+    const int factor = std::max(1, static_cast<int>(std::lround(ratio)));
+    const int cellDevice = 4 * factor;  // 4 picture pixels a cell
+    for (int x = 0; x < 6 * cellDevice; ++x) {
+        SCOPED_TRACE("device pixel " + std::to_string(x));
+        // Three quarters into the device pixel, on the second row of cells.
+        const QPointF at((x + 0.75) / ratio, (cellDevice + 0.75) / ratio);
+        QMouseEvent event(QEvent::MouseButtonPress, at, widget->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QApplication::sendEvent(widget, &event);
+        const lcdsim_event ev = Next(window);
+        EXPECT_EQ(ev.x, x / cellDevice);
+        EXPECT_EQ(ev.y, 1);
+    }
 }
 
 TEST_F(LiveWindow, CloseIsReportedAndTheWindowStays) {

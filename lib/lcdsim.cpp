@@ -44,6 +44,17 @@ std::optional<std::string> CheckGeometry(int width, int height, int pitch) {
     return range("pitch", pitch, LCDSIM_MIN_PITCH, LCDSIM_MAX_PITCH);
 }
 
+// The renderer's checks speak of its command line; the library's callers
+// set members of lcdsim_save_options instead.
+std::string ApiWords(std::string message) {
+    for (const auto& [cli, api] : {std::pair<std::string_view, std::string_view>{"--name", "options.name"},
+                                   {"--scale", "options.scale"},
+                                   {"--look", "options.look"}})
+        for (std::size_t at = message.find(cli); at != std::string::npos; at = message.find(cli, at + api.size()))
+            message.replace(at, cli.size(), api);
+    return message;
+}
+
 int NullPanel(const char* function) { return Fail(LCDSIM_EINVAL, std::string(function) + ": the panel is NULL"); }
 
 // A C caller may pass any int as a layout, which the C++ enum type may not
@@ -136,19 +147,18 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdW
     if (opt->look != nullptr) {
         const auto look = render::FindLook(opt->look, lcd);
         if (!look)
-            return Fail(LCDSIM_EFORMAT,
-                        f + ": unknown look " + Quoted(opt->look) + "; expected one of " + render::LookNames());
+            return Fail(LCDSIM_EFORMAT, f + ": unknown options.look " + Quoted(opt->look) + "; expected one of " +
+                                            render::LookNames());
         out.look = *look;
     }
     if (opt->scale != 0) {
         if (opt->scale < 1 || opt->scale > render::kMaxScale)
-            return Fail(LCDSIM_EINVAL, f + ": expected a scale from 1 to " + std::to_string(render::kMaxScale) +
-                                           ", got " + std::to_string(opt->scale));
+            return Fail(LCDSIM_EINVAL, f + ": expected an options.scale from 1 to " +
+                                           std::to_string(render::kMaxScale) + ", got " + std::to_string(opt->scale));
         out.scale = opt->scale;
     }
     if (opt->name != nullptr) {
-        if (auto error = render::CheckExportName(opt->name))
-            return Fail(LCDSIM_EINVAL, f + ": the name " + Quoted(opt->name) + ": " + *error);
+        if (auto error = render::CheckExportName(opt->name)) return Fail(LCDSIM_EINVAL, f + ": " + ApiWords(*error));
         out.name = opt->name;
     }
     return LCDSIM_OK;
@@ -156,7 +166,7 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdW
 
 int PanelPng(const char* function, LcdWnd& lcd, const PictureOptions& options, std::string& png) {
     if (auto error = render::CheckScale(options.scale, render::PictureWidth(lcd), render::PictureHeight(lcd)))
-        return Fail(LCDSIM_EINVAL, std::string(function) + ": " + *error);
+        return Fail(LCDSIM_EINVAL, std::string(function) + ": " + ApiWords(*error));
     std::string error;
     bool ok = true;
     render::PaintLook(lcd, options.look, options.scale,
@@ -332,6 +342,67 @@ int lcdsim_save(const lcdsim_panel* p, const char* path, const char* format, con
 }
 
 const char* lcdsim_last_error(void) { return liblcdsim::t_lastError.c_str(); }
+
+void lcdsim_clear_error(void) {
+    liblcdsim::t_lastError.clear();
+    liblcdsim::t_lastCode = LCDSIM_OK;
+}
+
+unsigned long lcdsim_version_number(void) {
+    return LCDSIM_VERSION_NUMBER(LCDSIM_VERSION_MAJOR, LCDSIM_VERSION_MINOR, LCDSIM_VERSION_PATCH);
+}
+
+int lcdsim_picture_size(const lcdsim_panel* p, const lcdsim_save_options* opt, int* width, int* height) {
+    static constexpr char kFunction[] = "lcdsim_picture_size";
+    return Guard(kFunction, [&] {
+        if (p == nullptr) return liblcdsim::NullPanel(kFunction);
+        if (width == nullptr || height == nullptr)
+            return Fail(LCDSIM_EINVAL, "lcdsim_picture_size: width or height is NULL");
+        liblcdsim::PictureOptions options;
+        if (int e = liblcdsim::ReadOptions(kFunction, opt, p->lcd, options); e != LCDSIM_OK) return e;
+        const std::int64_t w = render::PictureWidth(p->lcd), h = render::PictureHeight(p->lcd);
+        if (auto error = render::CheckScale(options.scale, w, h))
+            return Fail(LCDSIM_EINVAL, std::string(kFunction) + ": " + liblcdsim::ApiWords(*error));
+        *width = static_cast<int>(w * options.scale);
+        *height = static_cast<int>(h * options.scale);
+        return LCDSIM_OK;
+    });
+}
+
+int lcdsim_picture_rgba(const lcdsim_panel* p, const lcdsim_save_options* opt, unsigned char* rgba, size_t size) {
+    static constexpr char kFunction[] = "lcdsim_picture_rgba";
+    return Guard(kFunction, [&] {
+        int width = 0, height = 0;
+        if (p == nullptr) return liblcdsim::NullPanel(kFunction);
+        if (int e = lcdsim_picture_size(p, opt, &width, &height); e != LCDSIM_OK) {
+            liblcdsim::t_lastError.replace(0, std::strlen("lcdsim_picture_size"), kFunction);
+            return e;
+        }
+        const std::size_t need = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        if (rgba == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_picture_rgba: the buffer is NULL");
+        if (size != need)
+            return Fail(LCDSIM_ESIZE, "lcdsim_picture_rgba: expected a buffer of " + std::to_string(need) +
+                                          " bytes for " + std::to_string(width) + " by " + std::to_string(height) +
+                                          " pixels, got " + std::to_string(size));
+        liblcdsim::PictureOptions options;
+        if (int e = liblcdsim::ReadOptions(kFunction, opt, p->lcd, options); e != LCDSIM_OK) return e;
+        // Painting borrows the panel for a moment and gives it back as it was.
+        auto& lcd = const_cast<LcdWnd&>(p->lcd);
+        render::PaintLook(lcd, options.look, options.scale, [&](const plat::PixelBuffer& pixels) {
+            unsigned char* out = rgba;
+            for (std::int32_t y = 0; y < pixels.Height(); ++y) {
+                const plat::Colour* row = pixels.Row(y);
+                for (std::int32_t x = 0; x < pixels.Width(); ++x) {
+                    *out++ = static_cast<unsigned char>(row[x] & 0xFF);
+                    *out++ = static_cast<unsigned char>((row[x] >> 8) & 0xFF);
+                    *out++ = static_cast<unsigned char>((row[x] >> 16) & 0xFF);
+                    *out++ = 0xFF;
+                }
+            }
+        });
+        return LCDSIM_OK;
+    });
+}
 
 int lcdsim_last_error_code(void) { return liblcdsim::t_lastCode; }
 

@@ -147,7 +147,7 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdW
     if (opt->look != nullptr) {
         const auto look = render::FindLook(opt->look, lcd);
         if (!look)
-            return Fail(LCDSIM_EFORMAT, f + ": unknown options.look " + Quoted(opt->look) + "; expected one of " +
+            return Fail(LCDSIM_EFORMAT, f + ": unknown look " + Quoted(opt->look) + " in options.look; expected one of " +
                                             render::LookNames());
         out.look = *look;
     }
@@ -271,13 +271,20 @@ int lcdsim_text_utf8(lcdsim_panel* p, int x, int y, const char* utf8, unsigned f
             return Fail(LCDSIM_EINVAL, "lcdsim_text_utf8: unknown flags " + std::to_string(flags & ~LCDSIM_UNICODE) +
                                            "; expected 0 or LCDSIM_UNICODE");
         const std::string_view text(utf8);
-        if (const auto bad = FindMalformedUtf8(text))
+        const auto malformed = [](std::size_t at) {
             return Fail(LCDSIM_EENCODING,
-                        "lcdsim_text_utf8: malformed UTF-8 at byte " + std::to_string(*bad) + "; nothing drawn");
-        if ((flags & LCDSIM_UNICODE) != 0)
+                        "lcdsim_text_utf8: malformed UTF-8 at byte " + std::to_string(at) + "; nothing drawn");
+        };
+        if ((flags & LCDSIM_UNICODE) != 0) {
+            if (const auto bad = FindMalformedUtf8(text)) return malformed(*bad);
             render::DrawUnicodeString(p->lcd, x, y, text);
-        else
-            p->lcd.DrawString(x, y, Utf8ToCp949(text).c_str());
+            return LCDSIM_OK;
+        }
+        // One pass converts and checks.
+        std::size_t bad = 0;
+        const std::optional<std::string> cp949 = Utf8ToCp949Strict(text, &bad);
+        if (!cp949) return malformed(bad);
+        p->lcd.DrawString(x, y, cp949->c_str());
         return LCDSIM_OK;
     });
 }

@@ -23,14 +23,20 @@ count() {
         sed -n 's/.*Collected : \([0-9]*\).*/\1/p'
 }
 
+# The library's own units, where it is built.
+binaries=("$units")
+[ -x "$build/bench/lib/lcdsim_capi_units" ] && binaries+=("$build/bench/lib/lcdsim_capi_units")
+
 declare -A per what
 names=()
-while read -r name n desc; do
-    if [ $# -gt 0 ] && [[ ! " $* " == *" $name "* ]]; then continue; fi
-    names+=("$name"); per[$name]=$n; what[$name]=$desc
-    (count "$units" "$name" 0 >"$tmp/$name.0") &
-    (count "$units" "$name" "$reps" >"$tmp/$name.n") &
-done < <("$units" --list)
+for bin in "${binaries[@]}"; do
+    while read -r name n desc; do
+        if [ $# -gt 0 ] && [[ ! " $* " == *" $name "* ]]; then continue; fi
+        names+=("$name"); per[$name]=$n; what[$name]=$desc
+        (count "$bin" "$name" 0 >"$tmp/$name.0") &
+        (count "$bin" "$name" "$reps" >"$tmp/$name.n") &
+    done < <("$bin" --list)
+done
 wait
 
 declare -A cost

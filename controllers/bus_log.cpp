@@ -1,12 +1,28 @@
 #include "controllers/bus_log.h"
 
+#include <array>
+
 #include "lcd_util/hex.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
-bool Blank(char c) { return c == ' ' || c == '\t'; }
+constexpr bool Blank(char c) { return c == ' ' || c == '\t'; }
+
+// What each character is to the byte list: a hexadecimal digit's value,
+// a blank, or anything else.
+constexpr int kBlankClass = 16, kOtherClass = 17;
+constexpr std::array<std::uint8_t, 256> MakeCharClasses() {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        const int v = HexDigitValue(static_cast<char>(c));
+        t[static_cast<std::size_t>(c)] = static_cast<std::uint8_t>(v >= 0 ? v : Blank(static_cast<char>(c)) ? kBlankClass : kOtherClass);
+    }
+    return t;
+}
+constexpr std::array<std::uint8_t, 256> kCharClass = MakeCharClasses();
+static_assert(kCharClass['f'] == 15 && kCharClass['A'] == 10 && kCharClass['g'] == kOtherClass && kCharClass['\t'] == kBlankClass);
 
 std::string_view Trim(std::string_view s) {
     while (!s.empty() && (Blank(s.front()))) s.remove_prefix(1);
@@ -52,19 +68,40 @@ std::optional<std::string> ParseBusLine(std::string_view text, int chips, BusLin
     if (!Blank(text[i])) return "expected a space after " + std::string(text.substr(0, i));
     const char* p = text.data() + i;
     const char* end = text.data() + text.size();
-    while (p < end) {
-        while (p < end && Blank(*p)) ++p;
-        if (p == end) break;
-        const int hi = HexDigitValue(*p);
-        const int lo = p + 1 < end ? HexDigitValue(p[1]) : -1;
-        if (hi < 0 || lo < 0 || (p + 2 < end && !Blank(p[2]))) {
-            const char* q = p;
-            while (q < end && !Blank(*q)) ++q;
-            return "expected a byte as two hexadecimal digits, not \"" + std::string(p, q) + "\"";
+    // At most one byte for every two characters after the blank.
+    out.bytes.resize(static_cast<std::size_t>(end - p) / 2);
+    std::uint8_t* o = out.bytes.data();
+    const auto bad = [&](const char* at) {
+        const char* q = at;
+        while (q < end && !Blank(*q)) ++q;
+        out.bytes.clear();
+        return "expected a byte as two hexadecimal digits, not \"" + std::string(at, q) + "\"";
+    };
+    const auto classOf = [](char c) { return kCharClass[static_cast<unsigned char>(c)]; };
+    // The common case first: a byte and its blank, three characters at once.
+    while (end - p >= 3) {
+        const int hi = classOf(p[0]), lo = classOf(p[1]);
+        if ((hi | lo) < 16 && classOf(p[2]) == kBlankClass) {
+            *o++ = static_cast<std::uint8_t>(hi * 16 + lo);
+            p += 3;
+        } else if (hi == kBlankClass) {
+            ++p;
+        } else {
+            return bad(p);
         }
-        out.bytes.push_back(static_cast<std::uint8_t>(hi * 16 + lo));
+    }
+    // The last byte, without a blank after it, or the last blanks.
+    while (p < end) {
+        const int hi = classOf(p[0]);
+        if (hi == kBlankClass) {
+            ++p;
+            continue;
+        }
+        if (end - p != 2 || (hi | classOf(p[1])) >= 16) return bad(p);
+        *o++ = static_cast<std::uint8_t>(hi * 16 + classOf(p[1]));
         p += 2;
     }
+    out.bytes.resize(static_cast<std::size_t>(o - out.bytes.data()));
     return std::nullopt;
 }
 
@@ -120,4 +157,4 @@ std::string BusPlayer::TakeExplained() {
     return out;
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

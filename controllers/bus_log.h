@@ -21,7 +21,7 @@
 
 #include "controllers/controller.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 enum class BusKind { Blank, Command, Data, Reset, Frame };
 
@@ -74,4 +74,4 @@ private:
     bool m_explain;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

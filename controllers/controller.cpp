@@ -4,7 +4,7 @@
 
 #include "lcd_util/hex.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 void Controller::PowerOn(const PowerOnRam& ram) {
     m_told = 0;
@@ -82,4 +82,4 @@ void SeedPattern(std::uint8_t* ram, std::size_t n, std::uint32_t seed) {
     }
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

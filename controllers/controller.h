@@ -23,7 +23,7 @@
 
 #include "controllers/glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 class Listener {
 public:
@@ -58,6 +58,10 @@ public:
     // `chip` is 0 (every chip) or 1..Chips(); anything else is refused.
     bool Command(int chip, const std::uint8_t* bytes, std::size_t n);
     bool Data(int chip, const std::uint8_t* bytes, std::size_t n);
+
+    // Lights the whole glass afresh from RAM and registers: what the glass
+    // shows after any sequence of calls is exactly this.
+    void Refresh() { Repaint(); }
 
     std::uint64_t IgnoredBytes() const { return m_ignored; }
     void SetListener(Listener* listener) { m_listener = listener; }
@@ -108,4 +112,4 @@ std::string CommandLine(const std::uint8_t* bytes, std::size_t n, std::string_vi
 // on every machine.
 void SeedPattern(std::uint8_t* ram, std::size_t n, std::uint32_t seed);
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

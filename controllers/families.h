@@ -7,7 +7,7 @@
 
 #include "controllers/controller.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 enum class SsdVariant { Ssd1306, Ssd1309, Sh1106 };
 // Glass x = segBase - SEG; glass y = rows-1 - the COM line the module's own
@@ -28,4 +28,4 @@ std::unique_ptr<Controller> MakeKs0108(Glass& glass, int chips);
 std::unique_ptr<Controller> MakeSt7920(Glass& glass);
 std::unique_ptr<Controller> MakePcd8544(Glass& glass);
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

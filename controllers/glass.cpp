@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 Glass::Glass(std::int32_t width, std::int32_t height)
     : m_width(std::max(width, 0)), m_height(std::max(height, 0)),
@@ -20,4 +20,4 @@ void Glass::Fill(Cell value) {
     Touch({0, 0, m_width, m_height});
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -15,7 +15,7 @@
 
 #include "lcd_util/cells.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 // Half-open: x0 <= x < x1, y0 <= y < y1; empty when x0 >= x1 or y0 >= y1.
 struct Area {
@@ -70,4 +70,4 @@ private:
     Area m_changed;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -3,6 +3,7 @@
 // Glass row j of a chip shows its RAM line (j + start line) mod 64; the Y
 // address is a 6-bit counter that counts up after each data byte and wraps,
 // the page (X address) never moves by itself.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <memory>
@@ -12,7 +13,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -93,10 +94,12 @@ private:
     void DataBytes(int chip, const std::uint8_t* bytes, std::size_t n) override {
         Chip& c = m_chips[static_cast<std::size_t>(chip)];
         const int fromY = c.y;
-        for (std::size_t i = 0; i < n; ++i) {
-            c.ram[c.page * kCols + c.y] = bytes[i];
-            c.pg.Write(m_glass, c.page, c.y, bytes[i]);
-            c.y = (c.y + 1) & 63;
+        for (std::size_t i = 0; i < n;) {
+            const std::size_t run = std::min<std::size_t>(n - i, static_cast<std::size_t>(kCols - c.y));
+            std::memcpy(c.ram + c.page * kCols + c.y, bytes + i, run);
+            c.pg.WriteRun(m_glass, c.page, c.y, bytes + i, static_cast<int>(run));
+            c.y = (c.y + static_cast<int>(run)) & 63;
+            i += run;
         }
         if (Explaining())
             Explain("d  " + Who(chip) + std::to_string(n) + " byte" + (n == 1 ? "" : "s") + " to page " +
@@ -127,4 +130,4 @@ private:
 
 std::unique_ptr<Controller> MakeKs0108(Glass& glass, int chips) { return std::make_unique<Ks0108>(glass, chips); }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

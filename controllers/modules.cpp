@@ -4,7 +4,7 @@
 
 #include "controllers/families.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -57,4 +57,4 @@ Module::Module(const ModuleInfo& info, const PowerOnRam& ram)
     m_controller->PowerOn(ram);
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -10,7 +10,7 @@
 
 #include "controllers/controller.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 struct ModuleInfo {
     const char* name;
@@ -46,4 +46,4 @@ private:
     std::unique_ptr<Controller> m_controller;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -4,12 +4,13 @@
 #pragma once
 
 #include <cstddef>
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "controllers/glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 enum class Light : std::uint8_t {
     Dark,     // display off, sleep, power down, blank: nothing lit
@@ -53,13 +54,29 @@ public:
         if (hi >= 0) glass.Touch({x, lo, x + 1, hi + 1});
     }
 
+    // The cells of RAM bytes (page, col) to (page, col + n - 1), which the
+    // caller keeps inside the page. Runs whose columns lie side by side on
+    // the glass and whose page shows whole are lit eight bytes at a time:
+    // the 8x8 bits transposed, each row of eight cells stored at once.
+    void WriteRun(Glass& glass, int page, int col, const std::uint8_t* values, int n) const;
+
     // Every cell this RAM shows, from `ram` (page after page, `Cols()` bytes
-    // each); the cells of `region` it does not show go dark.
-    void Repaint(Glass& glass, const std::uint8_t* ram, const Area& region) const;
+    // each); the cells of `region` it does not show go dark. Also takes
+    // what WriteRun needs from the maps, so call it after changing them.
+    void Repaint(Glass& glass, const std::uint8_t* ram, const Area& region);
 
 private:
+    void Prepare(Glass& glass);
+
     std::vector<std::int32_t> m_xOfCol;
     std::vector<std::int32_t> m_yOfRow;
+    // Per page: its eight rows of cells when all show, else null; and the
+    // rows it spans.
+    std::vector<std::array<Cell*, 8>> m_pageRows;
+    std::vector<std::int32_t> m_pageTop, m_pageBottom;
+    // x = m_xBase + m_xStep * col for every shown column (step +1 or -1),
+    // or m_xStep 0 when the shown columns follow no such line.
+    std::int32_t m_xBase = 0, m_xStep = 0;
 };
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -2,6 +2,7 @@
 // meaning the shared codes have (80-FF: set X with H=0, set Vop with H=1),
 // so there is a table for each. Power-down (PD) and a blank display show
 // an unlit glass; the RAM is kept.
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -9,7 +10,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -67,11 +68,11 @@ private:
         case Op::Unknown:
             Ignore(b, m_extended ? "not a PCD8544 instruction with H=1" : "not a PCD8544 instruction with H=0");
             return;
-        case Op::Nop: Say(b, "no operation"); return;
+        case Op::Nop: if (Explaining()) Say(b, "no operation"); return;
         case Op::FunctionSet:
             m_powerDown = (b & 4) != 0, m_vertical = (b & 2) != 0, m_extended = (b & 1) != 0;
             Stale();
-            Say(b, std::string("function set: ") + (m_powerDown ? "power-down" : "active") + ", " +
+            if (Explaining()) Say(b, std::string("function set: ") + (m_powerDown ? "power-down" : "active") + ", " +
                        (m_vertical ? "vertical" : "horizontal") + " addressing, " +
                        (m_extended ? "extended instructions (H=1)" : "basic instructions (H=0)"));
             return;
@@ -79,35 +80,44 @@ private:
             m_d = (b & 4) != 0, m_e = (b & 1) != 0;
             Stale();
             static const char* const kNames[] = {"display blank", "all segments on", "normal mode", "inverse video"};
-            Say(b, kNames[(m_d ? 2 : 0) + (m_e ? 1 : 0)]);
+            if (Explaining()) Say(b, kNames[(m_d ? 2 : 0) + (m_e ? 1 : 0)]);
             return;
         }
         case Op::SetY:
             m_y = b & 7;
-            Say(b, Pointer());
+            if (Explaining()) Say(b, Pointer());
             return;
         case Op::SetX:
             m_x = b & 0x7F;
-            Say(b, Pointer() + (m_x >= kCols ? " (beyond the RAM: writes are dropped)" : ""));
+            if (Explaining()) Say(b, Pointer() + (m_x >= kCols ? " (beyond the RAM: writes are dropped)" : ""));
             return;
         case Op::Temperature:
             m_tc = b & 3;
-            Say(b, "temperature coefficient " + Num(m_tc));
+            if (Explaining()) Say(b, "temperature coefficient " + Num(m_tc));
             return;
         case Op::Bias:
             m_bias = b & 7;
-            Say(b, "bias system " + Num(m_bias));
+            if (Explaining()) Say(b, "bias system " + Num(m_bias));
             return;
         case Op::Vop:
             m_vop = b & 0x7F;
-            Say(b, "Vop " + Num(m_vop));
+            if (Explaining()) Say(b, "Vop " + Num(m_vop));
             return;
         }
     }
 
     void DataBytes(int, const std::uint8_t* bytes, std::size_t n) override {
-        const std::string from = Pointer();
+        const std::string from = Explaining() ? Pointer() : std::string();
         for (std::size_t i = 0; i < n; ++i) {
+            if (!m_vertical && m_x < kCols - 1 && m_y < kBanks) {
+                // Along the bank up to its last column, in one run.
+                const std::size_t run = std::min<std::size_t>(n - i, static_cast<std::size_t>(kCols - 1 - m_x));
+                std::memcpy(m_ram + m_y * kCols + m_x, bytes + i, run);
+                m_pg.WriteRun(m_glass, m_y, m_x, bytes + i, static_cast<int>(run));
+                m_x += static_cast<int>(run);
+                i += run - 1;
+                continue;
+            }
             if (m_x < kCols && m_y < kBanks) {
                 m_ram[m_y * kCols + m_x] = bytes[i];
                 m_pg.Write(m_glass, m_y, m_x, bytes[i]);
@@ -147,4 +157,4 @@ private:
 
 std::unique_ptr<Controller> MakePcd8544(Glass& glass) { return std::make_unique<Pcd8544>(glass); }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -9,6 +9,7 @@
 // halves swapped or not. The module wires the pins to glass rows in the
 // order its own configuration gives, so another configuration shows
 // interleaved rows. SEG is the column address or its mirror (A0/A1).
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -16,7 +17,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -195,16 +196,16 @@ private:
         case Op::ColumnLow:
             m_col = (m_col & 0xF0) | (op & 0x0F);
             if (!Sh1106()) m_col &= 0x7F;
-            Say(b, n, "column low nibble " + Num(op & 0x0F) + ", " + Pointer());
+            if (Explaining()) Say(b, n, "column low nibble " + Num(op & 0x0F) + ", " + Pointer());
             break;
         case Op::ColumnHigh:
             m_col = ((op & 0x0F) << 4) | (m_col & 0x0F);
             if (!Sh1106()) m_col &= 0x7F;
-            Say(b, n, "column high nibble " + Num(op & 0x0F) + ", " + Pointer());
+            if (Explaining()) Say(b, n, "column high nibble " + Num(op & 0x0F) + ", " + Pointer());
             break;
         case Op::PageStart:
             m_page = op & 0x07;
-            Say(b, n, Pointer());
+            if (Explaining()) Say(b, n, Pointer());
             break;
         case Op::AddressingMode: {
             static const char* const kNames[] = {"horizontal", "vertical", "page", "invalid (kept)"};
@@ -212,115 +213,115 @@ private:
             if (m == 0) m_mode = Mode::Horizontal;
             if (m == 1) m_mode = Mode::Vertical;
             if (m == 2) m_mode = Mode::Page;
-            Say(b, n, std::string(kNames[m]) + " addressing");
+            if (Explaining()) Say(b, n, std::string(kNames[m]) + " addressing");
             break;
         }
         case Op::ColumnWindow:
             m_colStart = b[1] & 0x7F, m_colEnd = b[2] & 0x7F;
             m_col = m_colStart;
-            Say(b, n, "column window " + Range(m_colStart, m_colEnd) + ", " + Pointer());
+            if (Explaining()) Say(b, n, "column window " + Range(m_colStart, m_colEnd) + ", " + Pointer());
             break;
         case Op::PageWindow:
             m_pageStart = b[1] & 0x07, m_pageEnd = b[2] & 0x07;
             m_page = m_pageStart;
-            Say(b, n, "page window " + Range(m_pageStart, m_pageEnd) + ", " + Pointer());
+            if (Explaining()) Say(b, n, "page window " + Range(m_pageStart, m_pageEnd) + ", " + Pointer());
             break;
         case Op::StartLine:
             m_startLine = op & 0x3F;
             Stale();
-            Say(b, n, "start line " + Num(m_startLine));
+            if (Explaining()) Say(b, n, "start line " + Num(m_startLine));
             break;
         case Op::Contrast:
             m_contrast = p;
-            Say(b, n, "contrast " + Num(p));
+            if (Explaining()) Say(b, n, "contrast " + Num(p));
             break;
         case Op::ChargePump:
             m_pump = (p & 0x04) != 0;
             Stale();
-            Say(b, n, std::string("charge pump ") + (m_pump ? "on" : "off (the glass stays dark)"));
+            if (Explaining()) Say(b, n, std::string("charge pump ") + (m_pump ? "on" : "off (the glass stays dark)"));
             break;
         case Op::SegmentRemap:
             m_segRemap = (op & 1) != 0;
             Stale();
-            Say(b, n, m_segRemap ? "segment remap: column " + Num(m_cols - 1) + " on SEG0" : "segment remap off: column 0 on SEG0");
+            if (Explaining()) Say(b, n, m_segRemap ? "segment remap: column " + Num(m_cols - 1) + " on SEG0" : "segment remap off: column 0 on SEG0");
             break;
         case Op::EntireDisplay:
             m_allOn = (op & 1) != 0;
             Stale();
-            Say(b, n, m_allOn ? "entire display on" : "display follows RAM");
+            if (Explaining()) Say(b, n, m_allOn ? "entire display on" : "display follows RAM");
             break;
         case Op::Inverse:
             m_inverse = (op & 1) != 0;
             Stale();
-            Say(b, n, m_inverse ? "inverse" : "normal (not inverse)");
+            if (Explaining()) Say(b, n, m_inverse ? "inverse" : "normal (not inverse)");
             break;
         case Op::Multiplex: {
             const int v = (p & 0x3F) + 1;
             if (!Sh1106() && v < 16) {
-                Say(b, n, "multiplex ratio " + Num(v) + " is invalid, kept " + Num(m_mux));
+                if (Explaining()) Say(b, n, "multiplex ratio " + Num(v) + " is invalid, kept " + Num(m_mux));
                 break;
             }
             m_mux = v;
             Stale();
-            Say(b, n, "multiplex ratio " + Num(m_mux));
+            if (Explaining()) Say(b, n, "multiplex ratio " + Num(m_mux));
             break;
         }
         case Op::Display:
             m_on = (op & 1) != 0;
             Stale();
-            Say(b, n, m_on ? "display on" : "display off");
+            if (Explaining()) Say(b, n, m_on ? "display on" : "display off");
             break;
         case Op::ComScan:
             m_comRemap = (op & 0x08) != 0;
             Stale();
-            Say(b, n, m_comRemap ? "COM scan remapped: COM" + Num(m_mux - 1) + " to COM0" : "COM scan normal: COM0 to COM" + Num(m_mux - 1));
+            if (Explaining()) Say(b, n, m_comRemap ? "COM scan remapped: COM" + Num(m_mux - 1) + " to COM0" : "COM scan normal: COM0 to COM" + Num(m_mux - 1));
             break;
         case Op::Offset:
             m_offset = p & 0x3F;
             Stale();
-            Say(b, n, "display offset " + Num(m_offset));
+            if (Explaining()) Say(b, n, "display offset " + Num(m_offset));
             break;
         case Op::ComPins:
             m_comAlternative = (p & 0x10) != 0;
             m_comSwap = !Sh1106() && (p & 0x20) != 0;
             Stale();
-            Say(b, n, std::string("COM pins ") + (m_comAlternative ? "alternative" : "sequential") +
+            if (Explaining()) Say(b, n, std::string("COM pins ") + (m_comAlternative ? "alternative" : "sequential") +
                           (m_comSwap ? ", left/right swapped" : ""));
             break;
-        case Op::Clock: Say(b, n, "clock divide " + Num((p & 0x0F) + 1) + ", oscillator " + Num(p >> 4)); break;
-        case Op::Precharge: Say(b, n, "pre-charge phase 1: " + Num(p & 0x0F) + ", phase 2: " + Num(p >> 4)); break;
-        case Op::Vcomh: Say(b, n, "VCOMH deselect level " + HexBytes(&p, 1)); break;
-        case Op::Nop: Say(b, n, "no operation"); break;
+        case Op::Clock: if (Explaining()) Say(b, n, "clock divide " + Num((p & 0x0F) + 1) + ", oscillator " + Num(p >> 4)); break;
+        case Op::Precharge: if (Explaining()) Say(b, n, "pre-charge phase 1: " + Num(p & 0x0F) + ", phase 2: " + Num(p >> 4)); break;
+        case Op::Vcomh: if (Explaining()) Say(b, n, "VCOMH deselect level " + HexBytes(&p, 1)); break;
+        case Op::Nop: if (Explaining()) Say(b, n, "no operation"); break;
         case Op::ScrollSetup:
             NotEmulated(kScrollFeature, "scrolling is not emulated: the glass shows the RAM unscrolled");
-            Say(b, n, "scroll setup (not emulated)");
+            if (Explaining()) Say(b, n, "scroll setup (not emulated)");
             break;
-        case Op::ScrollOff: Say(b, n, "scroll off"); break;
+        case Op::ScrollOff: if (Explaining()) Say(b, n, "scroll off"); break;
         case Op::ScrollOn:
             NotEmulated(kScrollFeature, "scrolling is not emulated: the glass shows the RAM unscrolled");
-            Say(b, n, "scroll on (not emulated: the glass shows the RAM unscrolled)");
+            if (Explaining()) Say(b, n, "scroll on (not emulated: the glass shows the RAM unscrolled)");
             break;
         case Op::ScrollArea:
             NotEmulated(kScrollFeature, "scrolling is not emulated: the glass shows the RAM unscrolled");
-            Say(b, n, "vertical scroll area (not emulated)");
+            if (Explaining()) Say(b, n, "vertical scroll area (not emulated)");
             break;
-        case Op::PumpVoltage: Say(b, n, "pump voltage " + Num(op & 3)); break;
+        case Op::PumpVoltage: if (Explaining()) Say(b, n, "pump voltage " + Num(op & 3)); break;
         case Op::DcDc:
             m_pump = (p & 1) != 0;
-            Say(b, n, std::string("DC-DC ") + (m_pump ? "on" : "off"));
+            if (Explaining()) Say(b, n, std::string("DC-DC ") + (m_pump ? "on" : "off"));
             break;
         case Op::ModifyStart:
             m_modifyColumn = m_col;
-            Say(b, n, "read-modify-write from column " + Num(m_col));
+            if (Explaining()) Say(b, n, "read-modify-write from column " + Num(m_col));
             break;
         case Op::ModifyEnd:
             if (m_modifyColumn >= 0) m_col = m_modifyColumn;
             m_modifyColumn = -1;
-            Say(b, n, "read-modify-write end, " + Pointer());
+            if (Explaining()) Say(b, n, "read-modify-write end, " + Pointer());
             break;
         case Op::Lock:
             m_locked = (p & 0x04) != 0;
-            Say(b, n, m_locked ? "commands locked" : "commands unlocked");
+            if (Explaining()) Say(b, n, m_locked ? "commands locked" : "commands unlocked");
             break;
         case Op::Unknown: break;
         }
@@ -328,12 +329,23 @@ private:
 
     void DataBytes(int, const std::uint8_t* bytes, std::size_t n) override {
         const int fromPage = m_page, fromCol = m_col;
-        for (std::size_t i = 0; i < n; ++i) {
-            if (m_col < m_cols) {
-                m_ram[m_page * m_cols + m_col] = bytes[i];
-                m_pg.Write(m_glass, m_page, m_col, bytes[i]);
+        for (std::size_t i = 0; i < n;) {
+            // The bytes that go to consecutive columns of this page before
+            // the pointer wraps or stops.
+            std::size_t run = 1;
+            const std::size_t left = n - i;
+            if (Sh1106()) {
+                if (m_col < m_cols - 1) run = std::min<std::size_t>(left, static_cast<std::size_t>(m_cols - 1 - m_col));
+            } else if (m_mode != Mode::Vertical && m_col <= m_colEnd) {
+                run = std::min<std::size_t>(left, static_cast<std::size_t>(m_colEnd - m_col + 1));
             }
+            if (m_col < m_cols) {
+                std::memcpy(m_ram + m_page * m_cols + m_col, bytes + i, run);
+                m_pg.WriteRun(m_glass, m_page, m_col, bytes + i, static_cast<int>(run));
+            }
+            m_col += static_cast<int>(run) - 1;
             Advance();
+            i += run;
         }
         if (Explaining())
             Explain("d  " + std::to_string(n) + " byte" + (n == 1 ? "" : "s") + " from page " + Num(fromPage) +
@@ -414,4 +426,4 @@ std::unique_ptr<Controller> MakeSsd13xx(Glass& glass, const SsdWiring& wiring) {
     return std::make_unique<Ssd13xx>(glass, wiring);
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

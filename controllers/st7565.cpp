@@ -7,6 +7,7 @@
 // The glass shows nothing while the display is off (off with all points on
 // is the sleep state) or while the built-in power supply is not fully on
 // (power control 2F).
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <string>
@@ -14,7 +15,7 @@
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -137,52 +138,52 @@ private:
         case Op::Display:
             m_on = (op & 1) != 0;
             Stale();
-            Say(b, n, m_on ? "display on" : m_allOn ? "display off (with all points on: sleep)" : "display off");
+            if (Explaining()) Say(b, n, m_on ? "display on" : m_allOn ? "display off (with all points on: sleep)" : "display off");
             break;
         case Op::StartLine:
             m_startLine = op & 0x3F;
             Stale();
-            Say(b, n, "start line " + Num(m_startLine));
+            if (Explaining()) Say(b, n, "start line " + Num(m_startLine));
             break;
         case Op::Page:
             m_page = op & 0x0F;
-            Say(b, n, Pointer());
+            if (Explaining()) Say(b, n, Pointer());
             break;
         case Op::ColumnHigh:
             m_col = ((op & 0x0F) << 4) | (m_col & 0x0F);
-            Say(b, n, "column high nibble " + Num(op & 0x0F) + ", " + Pointer());
+            if (Explaining()) Say(b, n, "column high nibble " + Num(op & 0x0F) + ", " + Pointer());
             break;
         case Op::ColumnLow:
             m_col = (m_col & 0xF0) | (op & 0x0F);
-            Say(b, n, "column low nibble " + Num(op & 0x0F) + ", " + Pointer());
+            if (Explaining()) Say(b, n, "column low nibble " + Num(op & 0x0F) + ", " + Pointer());
             break;
         case Op::Adc:
             m_adcReverse = (op & 1) != 0;
             Stale();
-            Say(b, n, m_adcReverse ? "ADC reverse: column 0 on SEG131" : "ADC normal: column 0 on SEG0");
+            if (Explaining()) Say(b, n, m_adcReverse ? "ADC reverse: column 0 on SEG131" : "ADC normal: column 0 on SEG0");
             break;
         case Op::Inverse:
             m_inverse = (op & 1) != 0;
             Stale();
-            Say(b, n, m_inverse ? "inverse" : "normal (not inverse)");
+            if (Explaining()) Say(b, n, m_inverse ? "inverse" : "normal (not inverse)");
             break;
         case Op::AllPoints:
             m_allOn = (op & 1) != 0;
             Stale();
-            Say(b, n, m_allOn ? (m_on ? "all points on" : "all points on (display off: sleep)") : "all points normal");
+            if (Explaining()) Say(b, n, m_allOn ? (m_on ? "all points on" : "all points on (display off: sleep)") : "all points normal");
             break;
         case Op::Bias:
             m_bias = op & 1;
-            Say(b, n, m_bias ? "bias 1/7" : "bias 1/9");
+            if (Explaining()) Say(b, n, m_bias ? "bias 1/7" : "bias 1/9");
             break;
         case Op::ModifyStart:
             m_modifyColumn = m_col;
-            Say(b, n, "read-modify-write from column " + Num(m_col));
+            if (Explaining()) Say(b, n, "read-modify-write from column " + Num(m_col));
             break;
         case Op::ModifyEnd:
             if (m_modifyColumn >= 0) m_col = m_modifyColumn;
             m_modifyColumn = -1;
-            Say(b, n, "read-modify-write end, " + Pointer());
+            if (Explaining()) Say(b, n, "read-modify-write end, " + Pointer());
             break;
         case Op::SoftReset:
             if (Uc1701())
@@ -190,54 +191,59 @@ private:
             else
                 SoftResetState();
             Stale();
-            Say(b, n, Uc1701() ? "system reset: registers to their defaults, RAM kept"
+            if (Explaining()) Say(b, n, Uc1701() ? "system reset: registers to their defaults, RAM kept"
                                : "reset: start line, address, COM direction, volume and ratio to defaults, RAM kept");
             break;
         case Op::ComDirection:
             m_comReverse = (op & 0x08) != 0;
             Stale();
-            Say(b, n, m_comReverse ? "COM reverse: COM63 to COM0" : "COM normal: COM0 to COM63");
+            if (Explaining()) Say(b, n, m_comReverse ? "COM reverse: COM63 to COM0" : "COM normal: COM0 to COM63");
             break;
         case Op::Power:
             m_power = op & 7;
             Stale();
-            Say(b, n, "power: booster " + std::string(m_power & 4 ? "on" : "off") + ", regulator " +
+            if (Explaining()) Say(b, n, "power: booster " + std::string(m_power & 4 ? "on" : "off") + ", regulator " +
                           (m_power & 2 ? "on" : "off") + ", follower " + (m_power & 1 ? "on" : "off") +
                           (m_power == 7 ? "" : " (the glass stays blank)"));
             break;
         case Op::Ratio:
             m_ratio = op & 7;
-            Say(b, n, "regulator resistor ratio " + Num(m_ratio));
+            if (Explaining()) Say(b, n, "regulator resistor ratio " + Num(m_ratio));
             break;
         case Op::Volume:
             m_volume = p & 0x3F;
-            Say(b, n, "electronic volume " + Num(m_volume));
+            if (Explaining()) Say(b, n, "electronic volume " + Num(m_volume));
             break;
-        case Op::IndicatorOff: Say(b, n, "static indicator off"); break;
-        case Op::IndicatorOn: Say(b, n, "static indicator on, mode " + Num(p & 3)); break;
+        case Op::IndicatorOff: if (Explaining()) Say(b, n, "static indicator off"); break;
+        case Op::IndicatorOn: if (Explaining()) Say(b, n, "static indicator on, mode " + Num(p & 3)); break;
         case Op::Booster:
             m_booster = p & 3;
-            Say(b, n, "booster ratio " + Num(m_booster));
+            if (Explaining()) Say(b, n, "booster ratio " + Num(m_booster));
             break;
         case Op::AdvancedControl:
             m_advanced = p;
-            Say(b, n, std::string("advanced program control: column wrap ") + (p & 2 ? "on" : "off") +
+            if (Explaining()) Say(b, n, std::string("advanced program control: column wrap ") + (p & 2 ? "on" : "off") +
                           ", page wrap " + (p & 1 ? "on" : "off"));
             break;
-        case Op::Nop: Say(b, n, "no operation"); break;
+        case Op::Nop: if (Explaining()) Say(b, n, "no operation"); break;
         case Op::Unknown: break;
         }
     }
 
     void DataBytes(int, const std::uint8_t* bytes, std::size_t n) override {
         const int fromPage = m_page, fromCol = m_col;
-        for (std::size_t i = 0; i < n; ++i) {
+        for (std::size_t i = 0; i < n;) {
+            // Up to the last column the counter counts; there it stops (or
+            // wraps on the UC1701 when asked to).
+            std::size_t run = 1;
+            if (m_col < kCols - 1) run = std::min<std::size_t>(n - i, static_cast<std::size_t>(kCols - 1 - m_col));
             if (m_col < kCols && m_page < kPages) {
-                m_ram[m_page * kCols + m_col] = bytes[i];
-                m_pg.Write(m_glass, m_page, m_col, bytes[i]);
+                std::memcpy(m_ram + m_page * kCols + m_col, bytes + i, run);
+                m_pg.WriteRun(m_glass, m_page, m_col, bytes + i, static_cast<int>(run));
             }
+            i += run;
             if (m_col < kCols - 1) {
-                ++m_col;
+                m_col += static_cast<int>(run);
             } else if (Uc1701() && (m_advanced & 2)) {  // column wrap around
                 m_col = 0;
                 if (m_advanced & 1) m_page = (m_page + 1) % 8;
@@ -286,4 +292,4 @@ std::unique_ptr<Controller> MakeSt7565(Glass& glass, St7565Variant variant, int 
     return std::make_unique<St7565>(glass, variant, segBase);
 }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

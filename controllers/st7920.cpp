@@ -6,12 +6,13 @@
 // (RE=0) and extended (RE=1) sets. The text layer (DDRAM, CGRAM and the
 // character ROM) is not emulated: writing it is reported once.
 #include <array>
+#include <bit>
 #include <cstring>
 #include <string>
 
 #include "controllers/families.h"
 
-namespace controllers {
+namespace lcdsim::controllers {
 
 namespace {
 
@@ -42,6 +43,25 @@ constexpr Table kBasic = MakeTable(false);
 constexpr Table kExtended = MakeTable(true);
 static_assert(kBasic[0x0C] == Op::DisplayControl && kExtended[0x36] == Op::FunctionSet && kExtended[0x80] == Op::GdramAddress);
 static_assert(kBasic[0x00] == Op::Unknown && kExtended[0x10] == Op::Unknown);
+
+// A byte's eight cells, most significant bit leftmost, in memory order.
+struct MsbFirstTable {
+    std::uint64_t cells[256];
+    constexpr std::uint64_t operator[](std::uint8_t v) const { return cells[v]; }
+};
+constexpr MsbFirstTable MakeMsbFirst() {
+    MsbFirstTable t{};
+    for (unsigned v = 0; v < 256; ++v)
+        for (unsigned i = 0; i < 8; ++i) {
+            const std::uint64_t bit = (v >> (7 - i)) & 1u;
+            if constexpr (std::endian::native == std::endian::little)
+                t.cells[v] |= bit << (8 * i);
+            else
+                t.cells[v] |= bit << (8 * (7 - i));
+        }
+    return t;
+}
+constexpr MsbFirstTable kMsbFirst = MakeMsbFirst();
 
 constexpr unsigned kTextFeature = 1, kScrollFeature = 2, kReverseFeature = 4;
 
@@ -82,20 +102,20 @@ private:
         switch (op) {
         case Op::Clear:
             m_target = Target::Text;
-            Say(b, "clear the text layer (not emulated)");
+            if (Explaining()) Say(b, "clear the text layer (not emulated)");
             break;
         case Op::Home:
             m_target = Target::Text;
-            Say(b, "text address home");
+            if (Explaining()) Say(b, "text address home");
             break;
-        case Op::EntryMode: Say(b, std::string("entry mode: ") + (b & 2 ? "increment" : "decrement")); break;
+        case Op::EntryMode: if (Explaining()) Say(b, std::string("entry mode: ") + (b & 2 ? "increment" : "decrement")); break;
         case Op::DisplayControl:
             m_displayOn = (b & 4) != 0;
             Stale();
-            Say(b, std::string("display ") + (m_displayOn ? "on" : "off") + ", cursor " + (b & 2 ? "on" : "off") +
+            if (Explaining()) Say(b, std::string("display ") + (m_displayOn ? "on" : "off") + ", cursor " + (b & 2 ? "on" : "off") +
                        ", blink " + (b & 1 ? "on" : "off"));
             break;
-        case Op::Shift: Say(b, "cursor or text shift"); break;
+        case Op::Shift: if (Explaining()) Say(b, "cursor or text shift"); break;
         case Op::FunctionSet: {
             // RE and G do not change in the same instruction: G is taken
             // only while RE is and stays 1.
@@ -111,50 +131,50 @@ private:
             } else {
                 what += "basic instructions";
             }
-            Say(b, "function set: " + what);
+            if (Explaining()) Say(b, "function set: " + what);
             break;
         }
         case Op::CgramAddress:
             m_target = Target::Text;
-            Say(b, "CGRAM address " + Num(b & 0x3F));
+            if (Explaining()) Say(b, "CGRAM address " + Num(b & 0x3F));
             break;
         case Op::DdramAddress:
             m_target = Target::Text;
-            Say(b, "DDRAM address " + Num(b & 0x7F));
+            if (Explaining()) Say(b, "DDRAM address " + Num(b & 0x7F));
             break;
         case Op::Standby:
             m_standby = true;
             Stale();
-            Say(b, "standby (the glass is blank until the next instruction)");
+            if (Explaining()) Say(b, "standby (the glass is blank until the next instruction)");
             break;
         case Op::ScrollSelect:
             m_scroll = (b & 1) != 0;
-            Say(b, m_scroll ? "vertical scroll address selected" : "IRAM address selected");
+            if (Explaining()) Say(b, m_scroll ? "vertical scroll address selected" : "IRAM address selected");
             break;
         case Op::Reverse:
             NotEmulated(kReverseFeature, "ST7920 line reverse belongs to the text layer and is not emulated");
-            Say(b, "reverse text line " + Num(b & 3) + " (not emulated)");
+            if (Explaining()) Say(b, "reverse text line " + Num(b & 3) + " (not emulated)");
             break;
         case Op::Sleep:
             m_asleep = (b & 4) == 0;
             Stale();
-            Say(b, m_asleep ? "sleep" : "awake");
+            if (Explaining()) Say(b, m_asleep ? "sleep" : "awake");
             break;
         case Op::ScrollAddress:
             if (m_scroll) NotEmulated(kScrollFeature, "ST7920 vertical scroll is not emulated: the glass shows GDRAM unscrolled");
-            Say(b, m_scroll ? "vertical scroll address " + Num(b & 0x3F) + " (not emulated)" : "IRAM address " + Num(b & 0x0F));
+            if (Explaining()) Say(b, m_scroll ? "vertical scroll address " + Num(b & 0x3F) + " (not emulated)" : "IRAM address " + Num(b & 0x0F));
             break;
         case Op::GdramAddress:
             if (!m_wantHorizontal) {
                 m_vertical = b & 0x3F;
                 m_wantHorizontal = true;
-                Say(b, "GDRAM vertical address " + Num(m_vertical));
+                if (Explaining()) Say(b, "GDRAM vertical address " + Num(m_vertical));
             } else {
                 m_horizontal = b & 0x0F;
                 m_low = false;
                 m_wantHorizontal = false;
                 m_target = Target::Graphics;
-                Say(b, "GDRAM horizontal address " + Num(m_horizontal) + ", " + Pointer());
+                if (Explaining()) Say(b, "GDRAM horizontal address " + Num(m_horizontal) + ", " + Pointer());
             }
             break;
         case Op::Unknown: break;
@@ -168,9 +188,8 @@ private:
         const int y = word < 8 ? row : row + 32;
         const int x = (word % 8) * 16 + (index % 2) * 8;
         if (y >= m_glass.Height() || x + 8 > m_glass.Width()) return;
-        Cell* cells = m_glass.Row(y) + x;
-        const Cell lit = Lit() ? 1 : 0;
-        for (int i = 0; i < 8; ++i) cells[i] = static_cast<Cell>(((static_cast<unsigned>(value) >> (7 - i)) & 1u) & lit);
+        const std::uint64_t cells = Lit() ? kMsbFirst[value] : 0;
+        std::memcpy(m_glass.Row(y) + x, &cells, 8);
         m_glass.Touch({x, y, x + 8, y + 1});
     }
     bool Lit() const { return m_displayOn && m_graphics && !m_asleep && !m_standby; }
@@ -181,7 +200,7 @@ private:
             if (Explaining()) Explain("d  " + std::to_string(n) + " byte" + (n == 1 ? "" : "s") + " to the text layer (not emulated)");
             return;
         }
-        const std::string from = Pointer();
+        const std::string from = Explaining() ? Pointer() : std::string();
         for (std::size_t i = 0; i < n; ++i) {
             const int index = m_horizontal * 2 + (m_low ? 1 : 0);
             m_ram[m_vertical * kRowBytes + index] = bytes[i];
@@ -210,4 +229,4 @@ private:
 
 std::unique_ptr<Controller> MakeSt7920(Glass& glass) { return std::make_unique<St7920>(glass); }
 
-}  // namespace controllers
+}  // namespace lcdsim::controllers

@@ -107,6 +107,28 @@ void LcdWnd::ClearAll() {
     Invalidate(true);
 }
 
+void LcdWnd::SetCellBlock(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Cell* const* source) {
+    if (m_cells == nullptr || w <= 0 || h <= 0) return;
+    const std::int64_t left = std::max<std::int64_t>(x, 0), right = std::min<std::int64_t>(std::int64_t{x} + w, m_cols);
+    const std::int64_t top = std::max<std::int64_t>(y, 0), bottom = std::min<std::int64_t>(std::int64_t{y} + h, m_rows);
+    if (left >= right || top >= bottom) return;
+    const auto n = static_cast<std::size_t>(right - left);
+    if (!HasNativeWindow()) {  // no repaint to ask for: the copy alone
+        for (std::int64_t row = top; row < bottom; ++row) std::memcpy(m_cells[row] + left, source[row - y] + (left - x), n);
+        return;
+    }
+    WalkBox changed;
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const Cell* from = source[row - y] + (left - x);
+        Cell* to = m_cells[row] + left;
+        if (std::memcmp(to, from, n) == 0) continue;
+        std::memcpy(to, from, n);
+        changed.Add(static_cast<std::int32_t>(left), static_cast<std::int32_t>(row));
+        changed.Add(static_cast<std::int32_t>(right - 1), static_cast<std::int32_t>(row));
+    }
+    RequestRepaint(changed);
+}
+
 void LcdWnd::RequestRepaint(WalkBox box) {
     if (box.minX > box.maxX) return;
     ChangedCells changed;

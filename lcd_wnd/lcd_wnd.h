@@ -63,6 +63,11 @@ public:
         if (HasNativeWindow()) RequestCellRepaint(x, y);
     }
     void ClearAll();
+    // Copies a block of cells (each 0 or 1) in: row y + j, from column x,
+    // takes the `w` cells at source[j], for j below `h`; what falls outside
+    // the matrix is dropped. One repaint request for the rows that changed.
+    // A display controller lights its glass through this.
+    void SetCellBlock(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Cell* const* source);
 
     // Lights the cells from (x1, y1) up to, not including, (x2, y2).
     void DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2);

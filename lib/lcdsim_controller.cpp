@@ -2,13 +2,14 @@
 // own, copied into the panel's cells where it changed after every call.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "controllers/modules.h"
 #include "lib/lcdsim_internal.h"
 
 struct lcdsim_controller {
     lcdsim_panel* panel;
-    std::unique_ptr<controllers::Module> module;
+    std::unique_ptr<lcdsim::controllers::Module> module;
 };
 
 namespace {
@@ -19,18 +20,13 @@ using liblcdsim::Guard;
 // The glass into the panel's cells where it changed; the panel asks its
 // window for the repaint of each cell that changes.
 void Show(lcdsim_controller* c) {
-    controllers::Glass& glass = c->module->GetGlass();
-    const controllers::Area a = glass.TakeChanged();
+    lcdsim::controllers::Glass& glass = c->module->GetGlass();
+    const lcdsim::controllers::Area a = glass.TakeChanged();
     LcdWnd& lcd = c->panel->lcd;
-    for (std::int32_t y = a.y0; y < a.y1; ++y) {
-        const Cell* row = glass.Row(y);
-        for (std::int32_t x = a.x0; x < a.x1; ++x) {
-            if (row[x] != 0)
-                lcd.SetDot(x, y);
-            else
-                lcd.ClearDot(x, y);
-        }
-    }
+    if (a.Empty()) return;
+    std::vector<const Cell*> rows(static_cast<std::size_t>(a.y1 - a.y0));
+    for (std::int32_t y = a.y0; y < a.y1; ++y) rows[static_cast<std::size_t>(y - a.y0)] = glass.Row(y) + a.x0;
+    lcd.SetCellBlock(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0, rows.data());
 }
 
 int NullController(const char* function) {
@@ -40,7 +36,7 @@ int NullController(const char* function) {
 int Transaction(const char* function, lcdsim_controller* c, int chip, const unsigned char* bytes, size_t n, bool data) {
     return Guard(function, [&] {
         if (c == nullptr) return NullController(function);
-        controllers::Controller& chipModel = c->module->Chip();
+        lcdsim::controllers::Controller& chipModel = c->module->Chip();
         if (chip < 0 || chip > chipModel.Chips())
             return Fail(LCDSIM_EINVAL, std::string(function) + ": chip " + std::to_string(chip) + ": the module " +
                                            c->module->Info().name + " has chips 1 to " + std::to_string(chipModel.Chips()) +
@@ -64,13 +60,13 @@ lcdsim_controller* lcdsim_controller_new(lcdsim_panel* p, const char* module) {
     Guard("lcdsim_controller_new", [&] {
         if (p == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_controller_new: the panel is NULL");
         if (module == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_controller_new: the module is NULL");
-        const controllers::ModuleInfo* info = controllers::FindModule(module);
+        const lcdsim::controllers::ModuleInfo* info = lcdsim::controllers::FindModule(module);
         if (info == nullptr)
             return Fail(LCDSIM_EFORMAT, "lcdsim_controller_new: unknown module \"" + std::string(module) + "\"" +
-                                            "; expected one of " + controllers::ModuleNames());
+                                            "; expected one of " + lcdsim::controllers::ModuleNames());
         auto c = std::make_unique<lcdsim_controller>();
         c->panel = p;
-        c->module = std::make_unique<controllers::Module>(*info);
+        c->module = std::make_unique<lcdsim::controllers::Module>(*info);
         p->lcd.SetMatrix(info->height, info->width, p->lcd.DotSize());
         if (p->lcd.Rows() != info->height || p->lcd.Cols() != info->width)
             return Fail(LCDSIM_ENOMEM, "lcdsim_controller_new: out of memory; the panel is now empty");
@@ -119,7 +115,7 @@ int lcdsim_controller_chips(const lcdsim_controller* c) { return c != nullptr ? 
 void lcdsim_controller_free(lcdsim_controller* c) { delete c; }
 
 const char* lcdsim_controller_module(int index) {
-    const auto modules = controllers::Modules();
+    const auto modules = lcdsim::controllers::Modules();
     if (index < 0 || static_cast<std::size_t>(index) >= modules.size()) return nullptr;
     return modules[static_cast<std::size_t>(index)].name;
 }

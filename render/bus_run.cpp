@@ -1,6 +1,7 @@
 #include "render/bus_run.h"
 
 #include <string>
+#include <vector>
 #include <string_view>
 
 #include "controllers/bus_log.h"
@@ -35,23 +36,18 @@ void ForEachLine(std::string_view text, Each each) {
 }
 
 // The glass's changed cells into the panel.
-void Show(controllers::Glass& glass, LcdWnd& lcd) {
-    const controllers::Area a = glass.TakeChanged();
-    for (std::int32_t y = a.y0; y < a.y1; ++y) {
-        const Cell* row = glass.Row(y);
-        for (std::int32_t x = a.x0; x < a.x1; ++x) {
-            if (row[x] != 0)
-                lcd.SetDot(x, y);
-            else
-                lcd.ClearDot(x, y);
-        }
-    }
+void Show(lcdsim::controllers::Glass& glass, LcdWnd& lcd) {
+    const lcdsim::controllers::Area a = glass.TakeChanged();
+    if (a.Empty()) return;
+    std::vector<const Cell*> rows(static_cast<std::size_t>(a.y1 - a.y0));
+    for (std::int32_t y = a.y0; y < a.y1; ++y) rows[static_cast<std::size_t>(y - a.y0)] = glass.Row(y) + a.x0;
+    lcd.SetCellBlock(a.x0, a.y0, a.x1 - a.x0, a.y1 - a.y0, rows.data());
 }
 
 }  // namespace
 
 int RunBus(const Options& options, std::FILE* errors, std::FILE* explain) {
-    const controllers::ModuleInfo* info = controllers::FindModule(options.bus->module);
+    const lcdsim::controllers::ModuleInfo* info = lcdsim::controllers::FindModule(options.bus->module);
     if (info == nullptr) return Fail(errors, kExitBadInput, "unknown module " + options.bus->module);
     const ScriptSource source = ReadScriptSource(options.bus->path);
     if (source.error) return Fail(errors, kExitBadInput, *source.error);
@@ -61,14 +57,14 @@ int RunBus(const Options& options, std::FILE* errors, std::FILE* explain) {
     std::optional<std::string> error;
     std::size_t frames = 0, lines = 0;
     {
-        controllers::BusLine parsed;
+        lcdsim::controllers::BusLine parsed;
         ForEachLine(source.text, [&](std::string_view line, std::size_t number) {
             lines = number;
-            if (auto e = controllers::ParseBusLine(line, info->chips, parsed)) {
+            if (auto e = lcdsim::controllers::ParseBusLine(line, info->chips, parsed)) {
                 error = name + ":" + std::to_string(number) + ": " + *e;
                 return false;
             }
-            if (parsed.kind == controllers::BusKind::Frame && ++frames > kMaxFrames) {
+            if (parsed.kind == lcdsim::controllers::BusKind::Frame && ++frames > kMaxFrames) {
                 error = name + ":" + std::to_string(number) + ": expected at most " + std::to_string(kMaxFrames) +
                         " frame lines";
                 return false;
@@ -93,21 +89,21 @@ int RunBus(const Options& options, std::FILE* errors, std::FILE* explain) {
 
     LcdWnd lcd;
     lcd.SetMatrix(info->height, info->width, lcd.DotSize());
-    controllers::Module module(*info, {options.busSeed.has_value(), options.busSeed.value_or(0)});
-    controllers::BusPlayer player(module.Chip(), options.busExplain);
+    lcdsim::controllers::Module module(*info, {options.busSeed.has_value(), options.busSeed.value_or(0)});
+    lcdsim::controllers::BusPlayer player(module.Chip(), options.busExplain);
     Show(module.GetGlass(), lcd);
     const auto play = [&](LcdWnd& panel, const FrameHandler& onFrame) {
         bool going = true;
         std::size_t frame = 0;
         ForEachLine(source.text, [&](std::string_view line, std::size_t number) {
-            controllers::BusKind kind = controllers::BusKind::Blank;
+            lcdsim::controllers::BusKind kind = lcdsim::controllers::BusKind::Blank;
             player.Play(line, number, &kind);  // checked above
             Show(module.GetGlass(), panel);
             if (options.busExplain) {
                 const std::string decoded = player.TakeExplained();
                 std::fputs(decoded.c_str(), explain);
             }
-            if (kind == controllers::BusKind::Frame) going = onFrame(panel, ++frame);
+            if (kind == lcdsim::controllers::BusKind::Frame) going = onFrame(panel, ++frame);
             return going;
         });
         return going;

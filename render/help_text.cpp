@@ -31,7 +31,7 @@ std::string Number(std::int64_t n) { return std::to_string(n); }
 
 std::string ModuleTable() {
     std::string table;
-    for (const controllers::ModuleInfo& m : controllers::Modules()) {
+    for (const lcdsim::controllers::ModuleInfo& m : lcdsim::controllers::Modules()) {
         std::string name(m.name);
         name.resize(std::max<std::size_t>(name.size() + 1, 18), ' ');
         table += "                        " + name + m.controller + ", " + std::to_string(m.width) + "x" +

@@ -148,8 +148,8 @@ std::optional<std::string> SetName(Options& options, const char* name) {
 
 // --bus MODULE FILE: as --export, FILE is the next word, so "-" serves.
 std::optional<std::string> SetBus(Options& options, const char* module, int argc, char** argv) {
-    if (controllers::FindModule(module) == nullptr)
-        return "expected a --bus MODULE (" + controllers::ModuleNames() + "), got \"" + std::string(module) + "\"";
+    if (lcdsim::controllers::FindModule(module) == nullptr)
+        return "expected a --bus MODULE (" + lcdsim::controllers::ModuleNames() + "), got \"" + std::string(module) + "\"";
     if (optind >= argc) return "expected a FILE after --bus " + std::string(module);
     const std::string path = argv[optind++];
     if (path.empty()) return "expected a FILE after --bus " + std::string(module) + ", got an empty one";

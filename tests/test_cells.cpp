@@ -202,4 +202,22 @@ TEST(Panel, DestructionReleasesDrawingObjects) {
     EXPECT_EQ(plat::LiveObjectCount(), before);
 }
 
+TEST(Panel, SetCellBlockCopiesClippedRowsIn) {
+    LcdWnd lcd;
+    lcd.SetMatrix(4, 6, 1);
+    const Cell a[] = {1, 0, 1, 1}, b[] = {0, 1, 1, 0};
+    const Cell* rows[] = {a, b};
+    lcd.SetCellBlock(4, 3, 4, 2, rows);  // columns 4..7 of rows 3..4: only (4..5, 3) inside
+    EXPECT_EQ(lcd.CellAt(4, 3), 1);
+    EXPECT_EQ(lcd.CellAt(5, 3), 0);
+    lcd.SetCellBlock(-2, 0, 4, 2, rows);  // columns -2..1
+    EXPECT_EQ(lcd.CellAt(0, 0), 1);
+    EXPECT_EQ(lcd.CellAt(1, 0), 1);
+    EXPECT_EQ(lcd.CellAt(0, 1), 1);
+    EXPECT_EQ(lcd.CellAt(1, 1), 0);
+    lcd.SetCellBlock(0, 0, 0, 2, rows);  // nothing
+    lcd.SetCellBlock(0, 9, 4, 2, rows);  // below the matrix
+    EXPECT_EQ(LitCells(lcd).size(), 4u);
+}
+
 }  // namespace

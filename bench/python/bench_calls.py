@@ -53,7 +53,33 @@ def main():
         worst = max(worst, ratio)
         print("%-18s %10.1f %14.1f %7.2f" % (name, min(a) * 1e9, yardstick * 1e9, ratio))
     print("worst ratio %.2f (goal <= 2)" % worst)
+    frames(rounds)
     return 0
+
+
+def frames(rounds):
+    """Whole frames at the largest matrix: load() and export() against a copy
+    of the same bytes, to_numpy() against a copy of an array of its shape."""
+    p = lcdsim.Panel(1280, 1024, pitch=1)
+    p.circle(640, 512, 500)
+    env = {"p": p, "rows": p.export("rows"), "pages": p.export("pages")}
+    cases = [
+        ("load('rows')", "p.load('rows', rows)", "bytearray(rows)", len(env["rows"])),
+        ("load('pages')", "p.load('pages', pages)", "bytearray(pages)", len(env["pages"])),
+        ("export('rows')", "p.export('rows')", "bytearray(rows)", len(env["rows"])),
+    ]
+    try:
+        import numpy
+
+        env["cells"] = numpy.zeros((1024, 1280), dtype=numpy.uint8)
+        cases.append(("to_numpy()", "p.to_numpy()", "cells.copy()", 1280 * 1024))
+    except ImportError:
+        pass
+    print("%-18s %10s %14s %7s  (1280 x 1024 cells)" % ("frame", "ours us", "copy us", "ratio"))
+    for name, ours, copy, size in cases:
+        a = best(ours, env, 20, rounds)
+        b = best(copy, env, 20, rounds)
+        print("%-18s %10.1f %14.1f %7.2f  %d bytes, %.0f MB/s" % (name, a * 1e6, b * 1e6, a / b, size, size / a / 1e6))
 
 
 if __name__ == "__main__":

@@ -171,8 +171,15 @@ public:
 protected:
     void paintEvent(QPaintEvent* event) override {
         QPainter painter(this);
-        if (m_border > 0 && width() >= 2 * m_border && height() >= 2 * m_border)
+        if (m_border > 0 && width() >= 2 * m_border && height() >= 2 * m_border) {
+            // At a fractional ratio the frame's lines may leave the last
+            // half device pixel of the widget; it gets the outer edge's light.
+            if (devicePixelRatioF() != 1.0) {
+                painter.fillRect(rect().adjusted(rect().width() - m_border, 0, 0, 0), Qt::white);
+                painter.fillRect(rect().adjusted(0, rect().height() - m_border, 0, 0), Qt::white);
+            }
             DrawSunkenFrame(painter, rect());
+        }
         const QRect client(QPoint(m_border, m_border), ClientSize());
         const QRect area = event->rect() & client;
         if (area.isEmpty()) return;
@@ -265,10 +272,13 @@ private:
         const double origin = static_cast<double>(std::lround(m_border * ratio)) / ratio;
         painter.save();
         painter.setClipRect(area);
-        painter.drawImage(QPointF(origin, origin), m_device);
+        // The background first, where the picture may not reach, over a
+        // margin the picture then covers: no device pixel between the two
+        // is left with what it showed before.
         const QRectF drawn(origin, origin, m_device.width() / ratio, m_device.height() / ratio);
-        for (const QRect& r : QRegion(area) - QRegion(drawn.toAlignedRect()))
+        for (const QRect& r : QRegion(area) - QRegion(drawn.toAlignedRect().adjusted(1, 1, -1, -1)))
             painter.fillRect(r, ToQColor(m_window.BackgroundColour()));
+        painter.drawImage(QPointF(origin, origin), m_device);
         painter.restore();
     }
 

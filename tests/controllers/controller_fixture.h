@@ -15,16 +15,16 @@
 
 namespace ctltest {
 
-using controllers::Area;
+using lcdsim::controllers::Area;
 
 // A module after a bus log played from power-on; the log must be valid.
-inline std::unique_ptr<controllers::Module> Play(std::string_view module, std::string_view log,
-                                                 const controllers::PowerOnRam& ram = {}) {
-    const controllers::ModuleInfo* info = controllers::FindModule(module);
+inline std::unique_ptr<lcdsim::controllers::Module> Play(std::string_view module, std::string_view log,
+                                                 const lcdsim::controllers::PowerOnRam& ram = {}) {
+    const lcdsim::controllers::ModuleInfo* info = lcdsim::controllers::FindModule(module);
     EXPECT_NE(info, nullptr) << module;
     if (info == nullptr) return nullptr;
-    auto m = std::make_unique<controllers::Module>(*info, ram);
-    controllers::BusPlayer player(m->Chip());
+    auto m = std::make_unique<lcdsim::controllers::Module>(*info, ram);
+    lcdsim::controllers::BusPlayer player(m->Chip());
     std::size_t lineNo = 0;
     while (!log.empty()) {
         const std::size_t nl = log.find('\n');
@@ -39,7 +39,7 @@ inline std::unique_ptr<controllers::Module> Play(std::string_view module, std::s
 inline std::string DescribeCell(int x, int y) { return "(" + std::to_string(x) + ", " + std::to_string(y) + ")"; }
 
 // Every cell of the glass against `lit`; reports the first few that differ.
-inline ::testing::AssertionResult GlassIs(const controllers::Glass& glass, const std::function<bool(int, int)>& lit) {
+inline ::testing::AssertionResult GlassIs(const lcdsim::controllers::Glass& glass, const std::function<bool(int, int)>& lit) {
     std::string diffs;
     int count = 0;
     for (int y = 0; y < glass.Height(); ++y)
@@ -58,7 +58,7 @@ inline bool InAny(const std::vector<Area>& areas, int x, int y) {
 }
 
 // Exactly the cells of `areas` lit.
-inline ::testing::AssertionResult LitExactly(const controllers::Glass& glass, const std::vector<Area>& areas) {
+inline ::testing::AssertionResult LitExactly(const lcdsim::controllers::Glass& glass, const std::vector<Area>& areas) {
     return GlassIs(glass, [&](int x, int y) { return InAny(areas, x, y); });
 }
 
@@ -77,7 +77,7 @@ inline std::string DataLine(const std::vector<std::uint8_t>& bytes, std::string_
 // A frame of page bytes from a seed: what a driver's frame buffer holds.
 inline std::vector<std::uint8_t> Picture(std::size_t n, std::uint32_t seed) {
     std::vector<std::uint8_t> out(n);
-    controllers::SeedPattern(out.data(), n, seed);
+    lcdsim::controllers::SeedPattern(out.data(), n, seed);
     return out;
 }
 

@@ -6,9 +6,9 @@
 
 namespace {
 
-using controllers::BusKind;
-using controllers::BusLine;
-using controllers::ParseBusLine;
+using lcdsim::controllers::BusKind;
+using lcdsim::controllers::BusLine;
+using lcdsim::controllers::ParseBusLine;
 
 TEST(BusLog, LinesParse) {
     struct Case {
@@ -67,8 +67,8 @@ TEST(BusLog, MalformedLinesAreErrors) {
 }
 
 TEST(BusLog, ExplainDecodesEachCommandWithTheStateItLeaves) {
-    controllers::Module m(*controllers::FindModule("ssd1306-128x64"));
-    controllers::BusPlayer player(m.Chip(), true);
+    lcdsim::controllers::Module m(*lcdsim::controllers::FindModule("ssd1306-128x64"));
+    lcdsim::controllers::BusPlayer player(m.Chip(), true);
     const char* log[] = {"c 81 CF 21 20 5F", "c 20", "c 00", "c 8D 14 AF FF", "d 01 02 03", "reset"};
     std::size_t n = 0;
     for (const char* line : log) ASSERT_FALSE(player.Play(line, ++n));
@@ -87,8 +87,8 @@ TEST(BusLog, ExplainDecodesEachCommandWithTheStateItLeaves) {
 }
 
 TEST(BusLog, NotEmulatedFeaturesAreToldOnce) {
-    controllers::Module m(*controllers::FindModule("ssd1306-128x64"));
-    controllers::BusPlayer player(m.Chip());
+    lcdsim::controllers::Module m(*lcdsim::controllers::FindModule("ssd1306-128x64"));
+    lcdsim::controllers::BusPlayer player(m.Chip());
     ASSERT_FALSE(player.Play("c 26 00 00 00 07 00 FF 2F", 1));
     ASSERT_FALSE(player.Play("c 2F", 2));
     ASSERT_EQ(player.NotEmulatedNotes().size(), 1u);
@@ -103,22 +103,22 @@ TEST(Modules, TableNamesSizesAndChips) {
         {"ks0108-128x64", {128, 64, 2}},  {"ks0108-192x64", {192, 64, 3}},  {"st7920-128x64", {128, 64, 1}},
         {"pcd8544-84x48", {84, 48, 1}},
     };
-    ASSERT_EQ(controllers::Modules().size(), std::size(expected));
+    ASSERT_EQ(lcdsim::controllers::Modules().size(), std::size(expected));
     for (const auto& [name, geometry] : expected) {
-        const controllers::ModuleInfo* info = controllers::FindModule(name);
+        const lcdsim::controllers::ModuleInfo* info = lcdsim::controllers::FindModule(name);
         ASSERT_NE(info, nullptr) << name;
         EXPECT_EQ(info->width, geometry[0]);
         EXPECT_EQ(info->height, geometry[1]);
         EXPECT_EQ(info->chips, geometry[2]);
-        controllers::Module m(*info);
+        lcdsim::controllers::Module m(*info);
         EXPECT_EQ(m.Chip().Chips(), geometry[2]);
         EXPECT_EQ(m.GetGlass().Width(), geometry[0]);
     }
-    EXPECT_EQ(controllers::FindModule("ssd1306"), nullptr);
+    EXPECT_EQ(lcdsim::controllers::FindModule("ssd1306"), nullptr);
 }
 
 TEST(Modules, ChipNumbersOutsideTheModuleAreRefused) {
-    controllers::Module m(*controllers::FindModule("ks0108-128x64"));
+    lcdsim::controllers::Module m(*lcdsim::controllers::FindModule("ks0108-128x64"));
     const std::uint8_t on = 0x3F;
     EXPECT_TRUE(m.Chip().Command(2, &on, 1));
     EXPECT_FALSE(m.Chip().Command(3, &on, 1));

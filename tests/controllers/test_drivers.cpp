@@ -66,6 +66,11 @@ TEST(Drivers, Ssd1306FlippedMountingPartialUpdateAndPowerSave) {
 
     auto m = ctltest::Play("ssd1306-128x64", flipped + frame);
     EXPECT_TRUE(GlassIs(m->GetGlass(), [&](int x, int y) { return PageBit(pic, 128, 127 - x, 63 - y); }));
+    // Inverse set before the frame: every byte written lights its clear bits.
+    m = ctltest::Play("ssd1306-128x64", flipped + "c A7\n" + frame);
+    EXPECT_TRUE(GlassIs(m->GetGlass(), [&](int x, int y) { return !PageBit(pic, 128, 127 - x, 63 - y); }));
+    m = ctltest::Play("ssd1306-128x64", std::string(kSsd1306Init) + "c A7\n" + frame);
+    EXPECT_TRUE(GlassIs(m->GetGlass(), [&](int x, int y) { return !PageBit(pic, 128, x, y); }));
 
     // A partial update: columns 32-63 of pages 2-3 only.
     const auto patch = Picture(64, 10);
@@ -83,7 +88,7 @@ TEST(Drivers, Ssd1306FlippedMountingPartialUpdateAndPowerSave) {
 }
 
 TEST(Drivers, RamNeverClearedShowsThePowerOnPattern) {
-    const controllers::PowerOnRam seeded{true, 1234};
+    const lcdsim::controllers::PowerOnRam seeded{true, 1234};
     const std::string init = std::string(kSsd1306Init) + "c 21 00 7F\nc 22 00 00\n" + DataLine(std::vector<std::uint8_t>(128, 0));
     auto m = ctltest::Play("ssd1306-128x64", init, seeded);
     int noise = 0;

@@ -38,7 +38,8 @@ protected:
     std::vector<ColourRun> RunsAlong(const QImage& shown, int y) const {
         const QRgb grid = guitest::ToQRgb(Panel().GridColor());
         std::vector<ColourRun> runs;
-        for (int x = Origin(); x < shown.width(); ++x) {
+        const int end = std::min(shown.width(), Origin() + static_cast<int>(std::lround(Panel().Screen().Width() * ratio)));
+        for (int x = Origin(); x < end; ++x) {
             const bool g = (shown.pixel(x, y) | 0xFF000000u) == grid;
             if (runs.empty() || runs.back().grid != g) runs.push_back({x, 0, g});
             ++runs.back().length;
@@ -68,7 +69,9 @@ TEST_P(DeviceScale, CellsAndLinesAreEqualInDevicePixels) {
         ASSERT_EQ(runs.size(), 1u) << "at pitch 1 the grid is all grey";
         return;
     }
-    ASSERT_EQ(runs.size(), 2u * 40 + 1) << "a line, then a cell, 40 times, then the last line";
+    std::string seen;
+    for (const ColourRun& r : runs) seen += (r.grid ? "g" : "c") + std::to_string(r.length) + "@" + std::to_string(r.start) + " ";
+    ASSERT_EQ(runs.size(), 2u * 40 + 1) << "a line, then a cell, 40 times, then the last line: " << seen;
     for (const ColourRun& r : runs) {
         EXPECT_EQ(r.length, r.grid ? runs.front().length : runs[1].length) << "at device pixel " << r.start;
         EXPECT_GE(r.length, 1);

@@ -1,7 +1,8 @@
 #!/bin/sh
 # The library as its users get it: a fresh, stripped install (as the
 # package has it) into a scratch prefix, then every example built against
-# it through find_package (shared and static) and through pkg-config, run
+# it through find_package (shared and static) and through pkg-config (the
+# firmware menu with the text kit the installed lcdsim-render writes), run
 # under LCDSIM_DUMP, and its dumped frame compared byte for byte with
 # lcdsim-render's picture of the example's script; with LCDSIM_PYTHON, the
 # Python package from the same prefix and its example too.
@@ -49,6 +50,8 @@ done
 # The reference frames.
 "$render" "$src/examples/settings_menu/settings_menu.lcd" --look stn-yellow-green --scale 2 \
   --png "$work/settings_menu.png" || fail "lcdsim-render settings_menu.lcd"
+"$render" --unicode "$src/examples/firmware_menu/firmware_menu.lcd" --look oled-white --scale 2 \
+  --png "$work/firmware_menu.png" || fail "lcdsim-render firmware_menu.lcd"
 "$render" --unicode "$src/examples/hello_cpp/hello.lcd" --look oled-blue --png "$work/hello.png" \
   || fail "lcdsim-render hello.lcd"
 
@@ -73,6 +76,7 @@ for kind in shared static; do
   cmake --build "$work/cmake-$kind" >"$log" 2>&1 || fail "building the examples ($kind) failed"
   check "$work/cmake-$kind" settings_menu
   check "$work/cmake-$kind" hello
+  check "$work/cmake-$kind" firmware_menu
 done
 # A project that enables only C finds the package and links the shared library.
 mkdir -p "$work/c-only-src"
@@ -121,7 +125,8 @@ rm -rf "$work/examples-copy/bin"
 PKG_CONFIG_PATH=$pcdir make -C "$work/examples-copy" >"$log" 2>&1 \
   || fail "make -C examples failed"
 [ -x "$work/examples-copy/bin/settings_menu" ] && [ -x "$work/examples-copy/bin/hello" ] \
-  || fail "make -C examples did not build bin/settings_menu and bin/hello"
+  && [ -x "$work/examples-copy/bin/firmware_menu" ] \
+  || fail "make -C examples did not build bin/settings_menu, bin/hello and bin/firmware_menu"
 
 # The Python package from the private prefix by PYTHONPATH alone: its
 # module finds the liblcdsim installed beside it, with no LD_LIBRARY_PATH,
@@ -147,4 +152,5 @@ LD_LIBRARY_PATH=$libdir
 export LD_LIBRARY_PATH
 check "$work/pkg-config" settings_menu
 check "$work/pkg-config" hello
+check "$work/pkg-config" firmware_menu
 echo "examples: installed, built three ways and from a C-only project, frames match lcdsim-render${LCDSIM_PYTHON:+; the Python menu too}"

@@ -17,6 +17,10 @@ std::optional<std::string> AddImport(Options& options, const char* formatName, i
     if (options.import) return "expected --import once";
     const std::string path = argv[optind++];
     if (path.empty()) return "expected a FILE name for --import, got an empty one";
+    // Most likely a forgotten FILE, as for the outputs.
+    if (path.size() > 1 && path[0] == '-')
+        return "expected a FILE after --import " + std::string(formatName) + ", got the option \"" + path +
+               "\" (write ./" + path + " for a file of that name)";
     options.import = FrameImport{*format, path};
     return std::nullopt;
 }
@@ -33,6 +37,9 @@ std::optional<std::string> SetFrameSize(Options& options, std::string_view text)
 std::optional<std::string> SetExpect(Options& options, const char* path) {
     if (options.expect) return "expected --expect once";
     const std::string name = path;
+    if (name.size() > 1 && name[0] == '-')
+        return "expected a FILE after --expect, got the option \"" + name + "\" (write ./" + name +
+               " for a file of that name)";
     if (!FormatOfFileName(name))
         return "expected an --expect FILE ending in one of " + ImportExtensionList() + ", which names its format, got \"" +
                name + "\"";

@@ -280,7 +280,8 @@ reported as
   lcdsim-render: FILE: ...
 or when the panel differs from an --expect frame, reported as
   lcdsim-render: FILE: N cells differ ...
-and 2 for a usage error, a bad script or a frame that cannot be read,
+and 2 for a usage error (outputs that name an input or one another, however
+spelled, among them), a bad script or a frame that cannot be read,
 reported as
   lcdsim-render: SCRIPT:LINE: expected ...
 with <stdin> as the name of standard input.

@@ -112,7 +112,8 @@ bool SkipPbmSeparator(std::string_view& rest) {
 std::optional<std::int64_t> ReadPbmSide(std::string_view& rest) {
     if (!SkipPbmSeparator(rest) || rest.empty() || rest.front() < '0' || rest.front() > '9') return std::nullopt;
     TextCursor number(rest);
-    const auto value = number.Number(kMaxSide, false);
+    // Any size that parses, so that one too large is reported as such.
+    const auto value = number.Number(INT64_MAX, false);
     rest = number.Rest();
     return value;
 }

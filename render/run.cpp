@@ -78,7 +78,8 @@ int Run(const Options& options, std::FILE* errors) {
     fileio::OutputSet files;
     for (const RunInput& input : RunInputs(options, frames)) files.Protect(input.path, input.role);
     const RunTargets targets = AddRunOutputs(files, options, explainer.Any(), frames);
-    if (auto error = files.Prepare()) return Fail(errors, kExitOutputFailed, *error);
+    // Names that clash are a usage error, however they are spelled.
+    if (auto error = files.Prepare()) return Fail(errors, files.NamesClash() ? kExitBadInput : kExitOutputFailed, *error);
 
     const FrameRun run = RunAndMakeOutputs(script.commands, lcd, options, explainer, targets, files);
     if (run.error) return Fail(errors, run.badInput ? kExitBadInput : kExitOutputFailed, *run.error);

@@ -6,6 +6,8 @@
 #include <regex>
 #include <utility>
 
+namespace lcdsim {
+
 namespace {
 
 struct Pattern {
@@ -50,11 +52,15 @@ std::string Translate(const std::string& english) {
 
 // The reasons of strerror that a user meets reading a file.
 std::string KoreanReason(const std::string& reason) {
-    const std::array<std::pair<int, const char*>, 6> known = {{
+    const std::array<std::pair<int, const char*>, 10> known = {{
         {ENOENT, "파일이 없습니다"},
-        {EACCES, "읽을 권한이 없습니다"},
-        {EISDIR, "디렉터리입니다"},
-        {ENOTDIR, "경로의 한 부분이 디렉터리가 아닙니다"},
+        {EACCES, "권한이 없습니다"},
+        {EPERM, "허용되지 않습니다"},
+        {ENOSPC, "디스크에 남은 공간이 없습니다"},
+        {EROFS, "읽기 전용 파일 시스템입니다"},
+        {EDQUOT, "디스크 할당량을 넘었습니다"},
+        {EISDIR, "폴더입니다"},
+        {ENOTDIR, "경로의 한 부분이 폴더가 아닙니다"},
         {ELOOP, "심볼릭 링크가 너무 많이 이어집니다"},
         {EIO, "입출력 오류입니다"},
     }};
@@ -79,3 +85,31 @@ std::string KoreanReadError(const std::string& english) {
         return m[1].str() + ": 파일이 너무 큽니다 (" + m[2].str() + "바이트까지)";
     return english;
 }
+
+std::string KoreanWriteError(const std::string& english) {
+    // What the writer could not do, most specific first.
+    const std::array<std::pair<const char*, const char*>, 8> doings = {{
+        {"cannot create the file in its directory", "그 폴더에 파일을 만들 수 없습니다"},
+        {"cannot look at its directory", "폴더를 살펴볼 수 없습니다"},
+        {"cannot create a temporary file beside it", "옆에 임시 파일을 만들 수 없습니다"},
+        {"cannot set the mode of its temporary file", "임시 파일의 권한을 정할 수 없습니다"},
+        {"cannot look at", "살펴볼 수 없습니다"},
+        {"cannot follow", "링크를 따라갈 수 없습니다"},
+        {"cannot write", "쓸 수 없습니다"},
+        {"cannot open", "열 수 없습니다"},
+    }};
+    for (const auto& [doing, korean] : doings) {
+        const std::string marker = std::string(": ") + doing + ": ";
+        if (const std::size_t at = english.rfind(marker); at != std::string::npos)
+            return english.substr(0, at) + ": " + korean + " (" + KoreanReason(english.substr(at + marker.size())) + ")";
+    }
+    std::smatch m;
+    if (std::regex_match(english, m, std::regex(R"((.*): expected a file name, got the name of a directory)")))
+        return m[1].str() + ": 폴더 이름입니다. 파일 이름을 주십시오";
+    if (std::regex_match(english, m, std::regex(R"((.*): expected a file, got a directory)")))
+        return m[1].str() + ": 파일이 아니라 폴더입니다";
+    if (english == "expected a file name, got an empty one") return "파일 이름이 비어 있습니다";
+    return english;
+}
+
+}  // namespace lcdsim

@@ -10,7 +10,7 @@
 
 #include <sys/types.h>
 
-namespace fileio {
+namespace lcdsim::fileio {
 
 class TempRegistry {
 public:

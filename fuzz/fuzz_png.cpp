@@ -10,13 +10,15 @@
 
 #include "fuzz/fuzz_check.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/import_png.h"
-#include "render/picture_cells.h"
+#include "formats/import_png.h"
+#include "formats/picture_cells.h"
+
+using namespace lcdsim;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
-    render::PngReadCost cost;
-    const render::DecodedFrame decoded = render::DecodePngFrame(bytes, &cost);
+    formats::PngReadCost cost;
+    const formats::DecodedFrame decoded = formats::DecodePngFrame(bytes, &cost);
     if (decoded.cells) {
         FUZZ_CHECK(decoded.error.empty());
         FUZZ_CHECK(decoded.cells->cols > 0 && decoded.cells->rows > 0);
@@ -30,7 +32,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     LcdWnd lcd;
     lcd.SetMatrix(3, 5, 1);
     std::string error;
-    const auto cells = render::CellsOfPanelPicture(bytes, lcd, error);
+    const auto cells = formats::CellsOfPanelPicture(bytes, lcd, error);
     if (cells) {
         FUZZ_CHECK(cells->cols == 5 && cells->rows == 3);
     } else {

@@ -14,7 +14,7 @@
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
 
-namespace fwtext {
+namespace lcdsim::fwtext {
 
 extern const char kHeaderTemplate[];
 extern const char kSourceTemplate[];
@@ -252,14 +252,33 @@ Kit MakeKit(const KitOptions& options) {
 
     std::string cp949Body;
     if (options.cp949) {
-        Bytes ks, ksJamo;
+        // The KS syllables in KS order are Unicode syllables in Unicode
+        // order, so a bit a Unicode syllable and a count every 8 bytes find
+        // them: a third of a table of their numbers.
+        Bytes bits((kModernSyllableCount + 7) / 8), counts, ksJamo;
+        int previous = -1;
         for (int i = 0; i < kHangulSyllableCount; ++i) {
             Require(g_ksHangul[i] == KsCode(kFirstSyllableLead + static_cast<unsigned>(i / kSyllablesPerRow),
                                             kFirstSyllableTrail + static_cast<unsigned>(i % kSyllablesPerRow)),
                     "the KS X 1001 syllables do not fill rows 0xB0-0xC8");
-            AppendPacked(ks, IndicesOf(g_johabHangul[i]));
+            const Jamo j = IndicesOf(g_johabHangul[i]);
+            Require(j.cho > 0 && j.jung > 0, "a KS X 1001 syllable without an initial or a vowel");
+            const int u = ((j.cho - 1) * kVowels + (j.jung - 1)) * kFinals + j.jong;
+            Require(u > previous && u < kModernSyllableCount, "the KS X 1001 syllables are not in Unicode order");
+            previous = u;
+            bits[static_cast<std::size_t>(u / 8)] |= static_cast<std::uint8_t>(1u << (u % 8));
         }
-        add("KS X 1001 syllables, row 0xB0 trail 0xA1 on, packed as lcdsim_fw_compat.", "lcdsim_fw_ks", ks);
+        for (std::size_t byte = 0, marked = 0; byte < bits.size(); ++byte) {
+            if (byte % 8 == 0) {
+                counts.push_back(static_cast<std::uint8_t>(marked & 0xFF));
+                counts.push_back(static_cast<std::uint8_t>(marked >> 8));
+            }
+            for (int b = 0; b < 8; ++b) marked += static_cast<std::size_t>((bits[byte] >> b) & 1);
+        }
+        tables += Define("LCDSIM_FW_KS_BLOCKS", static_cast<long>(counts.size() / 2));
+        add("The Unicode syllables KS X 1001 has, a bit each: bit b of byte k is syllable 8k + b (U+AC00 + 8k + b).",
+            "lcdsim_fw_ks_bits", bits);
+        add("The syllables marked in lcdsim_fw_ks_bits before byte 8k, low byte first.", "lcdsim_fw_ks_count", counts);
         for (int i = 0; i < kCompatJamo; ++i)
             AppendPacked(ksJamo, IndicesOf(JamoToJohab(static_cast<std::uint16_t>(kFirstCompatJamo + i))));
         if (ksJamo == compat) {

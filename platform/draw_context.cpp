@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 // Stock objects are shared by every thread and never deleted: their

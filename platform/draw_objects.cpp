@@ -3,7 +3,7 @@
 #include <atomic>
 #include <new>
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 // Panels may draw on different threads at once, so the count is atomic.

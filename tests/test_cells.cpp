@@ -5,6 +5,8 @@
 
 #include "tests/panel_fixture.h"
 
+using namespace lcdsim;
+
 namespace {
 
 TEST(CellStorage, AllocCellsGivesDarkRowsAndEmptyMatricesAreValid) {

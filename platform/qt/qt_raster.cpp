@@ -25,7 +25,7 @@
 
 #include "platform/qt/qt_internal.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 void ToRgb32(const Colour* from, QRgb* to, int count) {
     int i = 0;

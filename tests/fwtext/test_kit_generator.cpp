@@ -11,6 +11,8 @@
 #include "fwtext/firmware_kit.h"
 #include "tests/render/render_cli.h"
 
+using namespace lcdsim;
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -105,7 +107,7 @@ TEST(FirmwareKitText, IncludesAndBanner) {
                 EXPECT_EQ(text->find(word), std::string::npos) << word;
         }
         // The KS X 1001 table only comes with the CP949 entry.
-        EXPECT_EQ(kit.source.find("lcdsim_fw_ks[") != std::string::npos, cp949);
+        EXPECT_EQ(kit.source.find("lcdsim_fw_ks_bits[") != std::string::npos, cp949);
         EXPECT_EQ(kit.header.find("lcdsim_fw_text_cp949") != std::string::npos, cp949);
     }
 }

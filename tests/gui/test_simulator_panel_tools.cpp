@@ -25,6 +25,8 @@
 #include "tests/gui/simulator_fixture.h"
 #include "tests/support/files.h"
 
+using namespace lcdsim;
+
 namespace simtest {
 namespace {
 
@@ -717,7 +719,7 @@ TEST_F(LargePicture, CancelledSaveLeavesTheOldFileAsItWas) {
     EXPECT_EQ(ReadFile(png), "the old file");
     EXPECT_TRUE(boxes.boxes.empty()) << "a cancel is no error";
     const auto left = std::count_if(fs::directory_iterator(dir), fs::directory_iterator(), [](const auto& e) {
-        return e.path().filename().string().starts_with(".old.png");
+        return e.path().filename().string().starts_with(".lcdsim-");
     });
     EXPECT_EQ(left, 0) << "no temporary file left";
 }

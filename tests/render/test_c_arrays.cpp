@@ -9,16 +9,18 @@
 #include <string>
 #include <vector>
 
-#include "render/import.h"
+#include "formats/import.h"
 #include "tests/support/files.h"
+
+using namespace lcdsim;
 
 namespace {
 
 namespace fs = std::filesystem;
-using render::CellMatrix;
-using render::DecodeFrame;
-using render::FrameSize;
-using render::ImportFormat;
+using formats::CellMatrix;
+using formats::DecodeFrame;
+using formats::FrameSize;
+using formats::ImportFormat;
 
 std::string Data(const std::string& name) {
     return testsupport::ReadFile(std::string(LCDSIM_TEST_DATA) + "/xbm/" + name);

@@ -329,7 +329,12 @@ typedef struct lcdsim_event {
 LCDSIM_API lcdsim_window *lcdsim_window_open(lcdsim_panel *p, const char *title,
                                              const lcdsim_save_options *look);
 /* Shows the panel as it is now and handles pending window events (queueing
- * their lcdsim_events); a panel that changed size resizes the window. */
+ * their lcdsim_events); a panel that changed size resizes the window,
+ * unless the user has resized it. The user may resize, maximise and put the
+ * window full screen (F11); the picture then grows by the largest whole
+ * factor that fits, centred, and mouse events still name the cell under the
+ * pointer. Ctrl+0 gives back the window's own size. F11 and Ctrl+0 are the
+ * window's keys and give no key events. */
 LCDSIM_API int lcdsim_window_present(lcdsim_window *w);
 /* Waits for the next event: 1 with *ev filled, 0 when timeout_ms passed
  * first (0 only polls, -1 waits for ever), < 0 on error. Under LCDSIM_DUMP

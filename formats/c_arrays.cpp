@@ -1,10 +1,10 @@
-#include "render/c_arrays.h"
+#include "formats/c_arrays.h"
 
 #include <algorithm>
 
 #include "lcd_wnd/panel_limits.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -399,4 +399,4 @@ CArrayFrame ParseCArraySource(std::string_view text) {
     }
 }
 
-}  // namespace render
+}  // namespace formats

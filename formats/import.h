@@ -2,11 +2,11 @@
 // pixel per cell, for starting the panel from a frame (--import) and for
 // comparing it with one (--expect).
 //
-// Every reader takes what its writer in render/export.h gives and what
+// Every reader takes what its writer in formats/export.h gives and what
 // other tools write in that form: plain PBM (P1); X bitmaps as X11 reads
-// them and C byte arrays as firmware keeps them (render/c_arrays.h), a C
+// them and C byte arrays as firmware keeps them (formats/c_arrays.h), a C
 // array without the writer's header comment at the size given; PNG at
-// every depth and colour type (render/png_reader.h). Anything else is
+// every depth and colour type (formats/png_reader.h). Anything else is
 // refused, text formats naming the line and column. A PNG pixel is a lit cell
 // when it is darker than half grey: its luma, 0.299 R + 0.587 G + 0.114 B on
 // the 8-bit sRGB values after compositing its alpha over white, is below
@@ -19,9 +19,9 @@
 #include <string_view>
 
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/export.h"
+#include "formats/export.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 enum class ImportFormat { Pages, Ks0108, Rows, Xbm, Pbm, C, Png };
 
@@ -89,4 +89,4 @@ std::optional<CellMatrix> FromPages(std::string_view bytes, std::int32_t cols, s
 std::optional<CellMatrix> FromKs0108(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 
-}  // namespace render
+}  // namespace formats

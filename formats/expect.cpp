@@ -1,17 +1,16 @@
-#include "render/expect.h"
-
-#include "render/import_png.h"
-#include "render/input_file.h"
-#include "render/picture_cells.h"
+#include "formats/expect.h"
 
 #include <algorithm>
 
-#include "render/byte_layout.h"
-#include "render/import.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/byte_layout.h"
+#include "formats/import.h"
+#include "formats/import_png.h"
+#include "formats/input_file.h"
+#include "formats/looks.h"
+#include "formats/picture_cells.h"
+#include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -202,4 +201,4 @@ ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool pain
     return result;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -1,15 +1,15 @@
-#include "render/export.h"
+#include "formats/export.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 #include <new>
 
-#include "render/byte_layout.h"
-#include "render/name_list.h"
-#include "render/writers.h"
+#include "formats/byte_layout.h"
+#include "formats/name_list.h"
+#include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -197,4 +197,4 @@ std::optional<std::string> ExportableAs(ExportFormat format, const CellMatrix& m
     return std::nullopt;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -1,17 +1,17 @@
-#include "render/import.h"
+#include "formats/import.h"
 
 #include <array>
 #include <charconv>
 #include <vector>
 
-#include "render/byte_layout.h"
-#include "render/c_arrays.h"
-#include "render/import_png.h"
-#include "render/input_file.h"
-#include "render/name_list.h"
-#include "render/script.h"
+#include "formats/byte_layout.h"
+#include "formats/c_arrays.h"
+#include "formats/import_png.h"
+#include "formats/input_file.h"
+#include "formats/name_list.h"
+#include "lcd_wnd/panel_limits.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -419,4 +419,4 @@ std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, st
     return Unpack(bytes, cols, rows, Layout::RowsMsbFirst);
 }
 
-}  // namespace render
+}  // namespace formats

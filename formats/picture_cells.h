@@ -7,9 +7,9 @@
 #include <string_view>
 
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/export.h"
+#include "formats/export.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 // Reads a PNG that --png wrote of a panel of `lcd`'s columns and rows, in
 // any look (the window's colours as `lcd` has them, or a module's), any
@@ -20,4 +20,4 @@ namespace render {
 // picture.
 std::optional<CellMatrix> CellsOfPanelPicture(std::string_view png, const LcdWnd& lcd, std::string& error);
 
-}  // namespace render
+}  // namespace formats

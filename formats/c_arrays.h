@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace render {
+namespace lcdsim::formats {
 
 struct CArrayFrame {
     std::int64_t cols = 0;
@@ -39,4 +39,4 @@ CArrayFrame ParseXbmSource(std::string_view text);
 // "pages"") when the source has one, else they stay -1.
 CArrayFrame ParseCArraySource(std::string_view text);
 
-}  // namespace render
+}  // namespace formats

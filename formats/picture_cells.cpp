@@ -1,12 +1,12 @@
-#include "render/picture_cells.h"
+#include "formats/picture_cells.h"
 
 #include <vector>
 
 #include "lcd_wnd/panel_limits.h"
-#include "render/looks.h"
-#include "render/png_reader.h"
+#include "formats/looks.h"
+#include "formats/png_reader.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -95,4 +95,4 @@ std::optional<CellMatrix> CellsOfPanelPicture(std::string_view png, const LcdWnd
     return std::nullopt;
 }
 
-}  // namespace render
+}  // namespace formats

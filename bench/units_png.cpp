@@ -10,7 +10,7 @@
 
 #include "bench/plain_png.h"
 #include "bench/units.h"
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "lcd_wnd/lcd_wnd.h"
 #include "formats/export.h"
 #include "formats/import_png.h"

@@ -1,6 +1,7 @@
 // Text units: characters drawn through DrawString on the construction
 // matrix (256 by 128 cells), over text that changes what the cells hold.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "bench/units.h"
@@ -26,14 +27,18 @@ const std::array<std::string, 2> kAsciiLines = {
     std::string("he lazy dog 0123456789 876543210"),
 };
 
+// With a window, the panel window over its cells; without, the cell model
+// alone, as the renderer and liblcdsim draw on it.
 struct TextPanel {
-    explicit TextPanel(bool window) {
-        if (window)
-            backend.CreateTopLevel(lcd, {0, 0, kDefaultCols * kDefaultDotSize + 1,
-                                         kDefaultRows * kDefaultDotSize + 1});
+    explicit TextPanel(bool window)
+        : lcd(window ? std::make_unique<LcdWnd>() : nullptr), drawn(lcd ? *lcd : own) {
+        if (lcd)
+            backend.CreateTopLevel(*lcd, {0, 0, kDefaultCols * kDefaultDotSize + 1, kDefaultRows * kDefaultDotSize + 1});
     }
     plat::HeadlessBackend backend;
-    LcdWnd lcd;
+    std::unique_ptr<LcdWnd> lcd;
+    CellModel own;
+    CellModel& drawn;
     long rep = 0;
 };
 
@@ -42,10 +47,10 @@ std::function<std::function<void()>()> TextWork(const std::array<std::string, 2>
         auto panel = std::make_shared<TextPanel>(window);
         return [panel, &lines] {
             const long i = panel->rep++;
-            panel->lcd.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, lines[static_cast<std::size_t>(i / 8 % 2)].c_str());
+            panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, lines[static_cast<std::size_t>(i / 8 % 2)].c_str());
             // The area gathered for this string is taken away as a paint would
             // take it, without painting, so the next string starts afresh.
-            if (panel->lcd.HasNativeWindow()) plat::PaintContext validate(&panel->lcd);
+            if (panel->lcd) plat::PaintContext validate(panel->lcd.get());
         };
     };
 }
@@ -73,7 +78,7 @@ std::function<std::function<void()>()> Utf8Work(const std::array<std::string, 2>
             const long i = panel->rep++;
             std::size_t bad = 0;
             const auto cp949 = Utf8ToCp949Strict(lines[static_cast<std::size_t>(i / 8 % 2)], &bad);
-            if (cp949) panel->lcd.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
+            if (cp949) panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
         };
     };
 }

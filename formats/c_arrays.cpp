@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 
 namespace lcdsim::formats {
 

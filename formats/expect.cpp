@@ -47,7 +47,7 @@ void FillSquare(plat::PixelBuffer& pixels, std::int32_t x, std::int32_t y, std::
 
 // What a raw layout of another length says about its size: the bytes the
 // panel's size would take against those the file has.
-std::string RawSizeMessage(const std::string& path, ImportFormat format, const LcdWnd& lcd, std::size_t fileBytes) {
+std::string RawSizeMessage(const std::string& path, ImportFormat format, const CellModel& lcd, std::size_t fileBytes) {
     const Layout layout = format == ImportFormat::Ks0108 ? Layout::Ks0108
                           : format == ImportFormat::Rows ? Layout::RowsMsbFirst
                                                          : Layout::Pages;
@@ -96,22 +96,22 @@ std::string DescribeDifferences(const FrameComparison& c, const CellMatrix& pane
     return text;
 }
 
-std::int64_t DifferencePictureWidth(const LcdWnd& lcd, const CellMatrix& expected) {
+std::int64_t DifferencePictureWidth(const CellModel& lcd, const CellMatrix& expected) {
     return std::int64_t{std::max(lcd.Cols(), expected.cols)} * lcd.DotSize() + 1;
 }
 
-std::int64_t DifferencePictureHeight(const LcdWnd& lcd, const CellMatrix& expected) {
+std::int64_t DifferencePictureHeight(const CellModel& lcd, const CellMatrix& expected) {
     return std::int64_t{std::max(lcd.Rows(), expected.rows)} * lcd.DotSize() + 1;
 }
 
-plat::PixelBuffer PaintDifferences(const LcdWnd& lcd, const CellMatrix& expected, int scale) {
+plat::PixelBuffer PaintDifferences(const CellModel& lcd, const CellMatrix& expected, int scale) {
     const CellMatrix panel = CellMatrix::Of(lcd);
-    LcdWnd canvas;
+    CellModel canvas;
     canvas.SetMatrix(std::max(panel.rows, expected.rows), std::max(panel.cols, expected.cols), lcd.DotSize());
     for (std::int32_t y = 0; y < panel.rows; ++y)
         for (std::int32_t x = 0; x < panel.cols; ++x)
             if (panel.At(x, y) != 0) canvas.SetDot(x, y);
-    const Look look = WindowLook(lcd);
+    const Look look = WindowLook();
     plat::PixelBuffer pixels = PaintLook(canvas, look, 1);
     for (std::int32_t y = 0; y < pixels.Height(); ++y) {
         plat::Colour* row = pixels.Row(y);
@@ -128,7 +128,7 @@ plat::PixelBuffer PaintDifferences(const LcdWnd& lcd, const CellMatrix& expected
 
 namespace {
 
-std::optional<std::string> PaintPng(const LcdWnd& lcd, const CellMatrix& expected, int scale, std::string& png) {
+std::optional<std::string> PaintPng(const CellModel& lcd, const CellMatrix& expected, int scale, std::string& png) {
     if (auto error = CheckScale(scale, DifferencePictureWidth(lcd, expected), DifferencePictureHeight(lcd, expected)))
         return error;
     std::string error;
@@ -138,7 +138,7 @@ std::optional<std::string> PaintPng(const LcdWnd& lcd, const CellMatrix& expecte
 
 // A PNG golden: one pixel a cell (--export png), or a picture --png
 // painted of a panel of this size, in any look, pitch and scale.
-FrameFile ReadExpectedPng(const std::string& path, const LcdWnd& lcd) {
+FrameFile ReadExpectedPng(const std::string& path, const CellModel& lcd) {
     FrameFile frame;
     const InputFile input = ReadInputFile(path, kMaxPngFileBytes, "a PNG frame file");
     if (input.error) {
@@ -162,7 +162,7 @@ FrameFile ReadExpectedPng(const std::string& path, const LcdWnd& lcd) {
 
 }  // namespace
 
-ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale) {
+ExpectResult CheckExpected(const CellModel& lcd, const std::string& expectPath, bool paintDiff, int scale) {
     ExpectResult result;
     const std::optional<ImportFormat> format = FormatOfFileName(expectPath);
     if (!format) {

@@ -66,7 +66,7 @@ constexpr std::size_t kMaxNameLength = 63;  // what C guarantees to tell apart
 CellMatrix::CellMatrix(std::int32_t c, std::int32_t r)
     : cols(c), rows(r), cells(static_cast<std::size_t>(c) * static_cast<std::size_t>(r), 0) {}
 
-CellMatrix CellMatrix::Of(const LcdWnd& lcd) {
+CellMatrix CellMatrix::Of(const CellModel& lcd) {
     CellMatrix m(lcd.Cols(), lcd.Rows());
     for (std::int32_t y = 0; y < m.rows; ++y)
         for (std::int32_t x = 0; x < m.cols; ++x) m.Set(x, y, lcd.CellAt(x, y) == 1);

@@ -34,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 
 namespace lcdsim::formats {
 
@@ -46,7 +46,7 @@ struct CellMatrix {
 
     CellMatrix() = default;
     CellMatrix(std::int32_t cols, std::int32_t rows);
-    static CellMatrix Of(const LcdWnd& lcd);
+    static CellMatrix Of(const CellModel& lcd);
 
     std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells[Index(x, y)]; }
     void Set(std::int32_t x, std::int32_t y, bool lit) { cells[Index(x, y)] = lit ? 1 : 0; }

@@ -9,7 +9,7 @@
 #include "formats/import_png.h"
 #include "formats/input_file.h"
 #include "formats/name_list.h"
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 
 namespace lcdsim::formats {
 
@@ -399,7 +399,7 @@ FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optio
     return frame;
 }
 
-void ApplyFrame(const CellMatrix& frame, LcdWnd& lcd) {
+void ApplyFrame(const CellMatrix& frame, CellModel& lcd) {
     lcd.FreeMatrix();
     lcd.SetMatrix(frame.rows, frame.cols, lcd.DotSize());
     for (std::int32_t y = 0; y < frame.rows; ++y)

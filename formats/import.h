@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "formats/export.h"
 
 namespace lcdsim::formats {
@@ -81,7 +81,7 @@ FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optio
 
 // Gives the panel the frame's size, at the pitch it has, and the frame's
 // cells. The frame must have passed CheckFrameSize.
-void ApplyFrame(const CellMatrix& frame, LcdWnd& lcd);
+void ApplyFrame(const CellMatrix& frame, CellModel& lcd);
 
 // The raw layouts' readers one at a time, for a size the caller knows;
 // nullopt for bytes of any other length.

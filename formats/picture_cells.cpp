@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 #include "formats/looks.h"
 #include "formats/png_reader.h"
 
@@ -23,7 +23,7 @@ constexpr std::size_t kMaxHeldBytes = std::size_t{64} << 20;
 
 }  // namespace
 
-std::optional<CellMatrix> CellsOfPanelPicture(std::string_view png, const LcdWnd& lcd, std::string& error) {
+std::optional<CellMatrix> CellsOfPanelPicture(std::string_view png, const CellModel& lcd, std::string& error) {
     const std::int64_t cols = lcd.Cols();
     const std::int64_t rows = lcd.Rows();
     std::vector<Geometry> geometries;
@@ -71,7 +71,7 @@ std::optional<CellMatrix> CellsOfPanelPicture(std::string_view png, const LcdWnd
         error = *failed;
         return std::nullopt;
     }
-    std::vector<Look> looks{WindowLook(lcd)};
+    std::vector<Look> looks{WindowLook()};
     for (const Look& look : ModuleLooks()) looks.push_back(look);
     for (const Geometry& g : geometries)
         for (const Look& look : looks) {

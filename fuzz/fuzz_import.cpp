@@ -13,6 +13,7 @@
 #include <string>
 #include <string_view>
 
+#include "cells/panel_limits.h"
 #include "fuzz/fuzz_check.h"
 #include "formats/byte_layout.h"
 #include "formats/export.h"

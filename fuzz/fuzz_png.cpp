@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "formats/import_png.h"
 #include "formats/picture_cells.h"
 
@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(cost.peakLibpngBytes < (std::size_t{8} << 20));
     // A picture of a small panel's painting, in any look, pitch and scale.
-    LcdWnd lcd;
+    CellModel lcd;
     lcd.SetMatrix(3, 5, 1);
     std::string error;
     const auto cells = formats::CellsOfPanelPicture(bytes, lcd, error);

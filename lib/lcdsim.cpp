@@ -1,5 +1,5 @@
 // The panel half of the C API: every call is the panel's own operation on
-// an LcdWnd, or the renderer's export, look and PNG code on it.
+// an CellModel, or the renderer's export, look and PNG code on it.
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -10,13 +10,13 @@
 #include "file_io/safe_file.h"
 #include "file_io/temp_registry.h"
 #include "lcd_util/cp949.h"
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 #include "lib/lcdsim_internal.h"
 #include "formats/byte_layout.h"
 #include "formats/export.h"
 #include "formats/import.h"
 #include "formats/panel_picture.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 #include "formats/writers.h"
 
 using namespace lcdsim;
@@ -73,7 +73,7 @@ bool KnownLayout(int layout) {
     return layout == LCDSIM_LAYOUT_PAGES || layout == LCDSIM_LAYOUT_KS0108 || layout == LCDSIM_LAYOUT_ROWS;
 }
 
-std::size_t FrameSize(const LcdWnd& lcd, int layout) {
+std::size_t FrameSize(const CellModel& lcd, int layout) {
     const auto size = [&](formats::Layout l) {
         return static_cast<std::size_t>(formats::ByteLayout(l, lcd.Cols(), lcd.Rows()).Size());
     };
@@ -94,11 +94,11 @@ int CheckFrame(const char* function, const lcdsim_panel* p, int layout, const vo
                                         "; expected LCDSIM_LAYOUT_PAGES, _KS0108 or _ROWS");
     // The frame of an empty matrix has no bytes, and then no buffer is needed.
     if (buf == nullptr && size != 0) return Fail(LCDSIM_EINVAL, std::string(function) + ": the buffer is NULL");
-    const std::size_t need = FrameSize(p->lcd, layout);
+    const std::size_t need = FrameSize(p->cells, layout);
     if (size != need)
         return Fail(LCDSIM_ESIZE, std::string(function) + ": expected a buffer of " + std::to_string(need) +
-                                      " bytes for " + std::to_string(p->lcd.Cols()) + " by " +
-                                      std::to_string(p->lcd.Rows()) + " cells, got " + std::to_string(size));
+                                      " bytes for " + std::to_string(p->cells.Cols()) + " by " +
+                                      std::to_string(p->cells.Rows()) + " cells, got " + std::to_string(size));
     return LCDSIM_OK;
 }
 
@@ -133,9 +133,9 @@ int Fail(int code, std::string message) {
     return code;
 }
 
-int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdWnd& lcd, PictureOptions& out) {
+int ReadOptions(const char* function, const lcdsim_save_options* opt, PictureOptions& out) {
     const std::string f(function);
-    out.look = formats::WindowLook(lcd);
+    out.look = formats::WindowLook();
     out.scale = 1;
     out.name = std::string(formats::kDefaultExportName);
     if (opt == nullptr) return LCDSIM_OK;
@@ -147,7 +147,7 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdW
         return Fail(LCDSIM_EINVAL, f + ": options.size is " + std::to_string(opt->size) +
                                        "; start from LCDSIM_SAVE_OPTIONS_INIT");
     if (opt->look != nullptr) {
-        const auto look = formats::FindLook(opt->look, lcd);
+        const auto look = formats::FindLook(opt->look);
         if (!look)
             return Fail(LCDSIM_EFORMAT, f + ": unknown look " + Quoted(opt->look) + " in options.look; expected one of " +
                                             formats::LookNames());
@@ -166,7 +166,7 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdW
     return LCDSIM_OK;
 }
 
-int PanelPng(const char* function, LcdWnd& lcd, const PictureOptions& options, std::string& png) {
+int PanelPng(const char* function, const CellModel& lcd, const PictureOptions& options, std::string& png) {
     if (auto error = formats::CheckScale(options.scale, formats::PictureWidth(lcd), formats::PictureHeight(lcd)))
         return Fail(LCDSIM_EINVAL, std::string(function) + ": " + ApiWords(*error));
     std::string error;
@@ -203,8 +203,8 @@ lcdsim_panel* lcdsim_panel_new(int width, int height, int pitch) {
         if (auto error = liblcdsim::CheckGeometry(width, height, pitch))
             return Fail(LCDSIM_ERANGE, "lcdsim_panel_new: " + *error);
         auto* p = new lcdsim_panel;
-        p->lcd.SetMatrix(height, width, pitch);
-        if (p->lcd.Rows() != height || p->lcd.Cols() != width) {
+        p->cells.SetMatrix(height, width, pitch);
+        if (p->cells.Rows() != height || p->cells.Cols() != width) {
             delete p;
             return Fail(LCDSIM_ENOMEM, "lcdsim_panel_new: out of memory");
         }
@@ -225,42 +225,42 @@ int lcdsim_resize(lcdsim_panel* p, int width, int height, int pitch) {
         Cell** probe = AllocCells(height, width);
         if (probe == nullptr) return Fail(LCDSIM_ENOMEM, "lcdsim_resize: out of memory");
         FreeCells(probe, height);
-        p->lcd.SetMatrix(height, width, pitch);
-        if (p->lcd.Rows() != height || p->lcd.Cols() != width)
+        p->cells.SetMatrix(height, width, pitch);
+        if (p->cells.Rows() != height || p->cells.Cols() != width)
             return Fail(LCDSIM_ENOMEM, "lcdsim_resize: out of memory; the panel is now empty");
         return LCDSIM_OK;
     });
 }
 
-int lcdsim_width(const lcdsim_panel* p) { return p != nullptr ? p->lcd.Cols() : 0; }
-int lcdsim_height(const lcdsim_panel* p) { return p != nullptr ? p->lcd.Rows() : 0; }
-int lcdsim_pitch(const lcdsim_panel* p) { return p != nullptr ? p->lcd.DotSize() : 0; }
+int lcdsim_width(const lcdsim_panel* p) { return p != nullptr ? p->cells.Cols() : 0; }
+int lcdsim_height(const lcdsim_panel* p) { return p != nullptr ? p->cells.Rows() : 0; }
+int lcdsim_pitch(const lcdsim_panel* p) { return p != nullptr ? p->cells.DotSize() : 0; }
 
 void lcdsim_set_dot(lcdsim_panel* p, int x, int y) {
-    if (p != nullptr) p->lcd.SetDot(x, y);
+    if (p != nullptr) p->cells.SetDot(x, y);
 }
 void lcdsim_clear_dot(lcdsim_panel* p, int x, int y) {
-    if (p != nullptr) p->lcd.ClearDot(x, y);
+    if (p != nullptr) p->cells.ClearDot(x, y);
 }
 void lcdsim_toggle_dot(lcdsim_panel* p, int x, int y) {
-    if (p != nullptr) p->lcd.ToggleDot(x, y);
+    if (p != nullptr) p->cells.ToggleDot(x, y);
 }
-int lcdsim_get_dot(const lcdsim_panel* p, int x, int y) { return p != nullptr && p->lcd.CellAt(x, y) != 0 ? 1 : 0; }
+int lcdsim_get_dot(const lcdsim_panel* p, int x, int y) { return p != nullptr && p->cells.CellAt(x, y) != 0 ? 1 : 0; }
 void lcdsim_clear(lcdsim_panel* p) {
-    if (p != nullptr) p->lcd.ClearAll();
+    if (p != nullptr) p->cells.ClearAll();
 }
 void lcdsim_line(lcdsim_panel* p, int x1, int y1, int x2, int y2) {
-    if (p != nullptr) p->lcd.DrawLine(x1, y1, x2, y2);
+    if (p != nullptr) p->cells.DrawLine(x1, y1, x2, y2);
 }
 void lcdsim_circle(lcdsim_panel* p, int cx, int cy, int r) {
-    if (p != nullptr) p->lcd.DrawCircle(cx, cy, r);
+    if (p != nullptr) p->cells.DrawCircle(cx, cy, r);
 }
 
 int lcdsim_text(lcdsim_panel* p, int x, int y, const char* cp949) {
     return Guard("lcdsim_text", [&] {
         if (p == nullptr) return liblcdsim::NullPanel("lcdsim_text");
         if (cp949 == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_text: the text is NULL");
-        p->lcd.DrawString(x, y, cp949);
+        p->cells.DrawString(x, y, cp949);
         return LCDSIM_OK;
     });
 }
@@ -279,27 +279,27 @@ int lcdsim_text_utf8(lcdsim_panel* p, int x, int y, const char* utf8, unsigned f
         };
         if ((flags & LCDSIM_UNICODE) != 0) {
             if (const auto bad = FindMalformedUtf8(text)) return malformed(*bad);
-            DrawUnicodeString(p->lcd, x, y, text);
+            DrawUnicodeString(p->cells, x, y, text);
             return LCDSIM_OK;
         }
         // One pass converts and checks.
         std::size_t bad = 0;
         const std::optional<std::string> cp949 = Utf8ToCp949Strict(text, &bad);
         if (!cp949) return malformed(bad);
-        p->lcd.DrawString(x, y, cp949->c_str());
+        p->cells.DrawString(x, y, cp949->c_str());
         return LCDSIM_OK;
     });
 }
 
 size_t lcdsim_frame_size(const lcdsim_panel* p, lcdsim_layout layout) {
-    return p != nullptr ? liblcdsim::FrameSize(p->lcd, liblcdsim::RawLayout(&layout)) : 0;
+    return p != nullptr ? liblcdsim::FrameSize(p->cells, liblcdsim::RawLayout(&layout)) : 0;
 }
 
 int lcdsim_export_frame(const lcdsim_panel* p, lcdsim_layout layout, unsigned char* buf, size_t size) {
     return Guard("lcdsim_export_frame", [&] {
         const int raw = liblcdsim::RawLayout(&layout);
         if (int e = liblcdsim::CheckFrame("lcdsim_export_frame", p, raw, buf, size); e != LCDSIM_OK) return e;
-        const std::vector<std::uint8_t> bytes = liblcdsim::FrameBytes(formats::CellMatrix::Of(p->lcd), raw);
+        const std::vector<std::uint8_t> bytes = liblcdsim::FrameBytes(formats::CellMatrix::Of(p->cells), raw);
         if (!bytes.empty()) std::memcpy(buf, bytes.data(), bytes.size());
         return LCDSIM_OK;
     });
@@ -310,14 +310,14 @@ int lcdsim_import_frame(lcdsim_panel* p, lcdsim_layout layout, const unsigned ch
         const int raw = liblcdsim::RawLayout(&layout);
         if (int e = liblcdsim::CheckFrame("lcdsim_import_frame", p, raw, buf, size); e != LCDSIM_OK) return e;
         const std::string_view bytes(reinterpret_cast<const char*>(buf), size);
-        const auto m = liblcdsim::ReadFrame(bytes, raw, p->lcd.Cols(), p->lcd.Rows());
+        const auto m = liblcdsim::ReadFrame(bytes, raw, p->cells.Cols(), p->cells.Rows());
         if (!m) return Fail(LCDSIM_ESIZE, "lcdsim_import_frame: the frame does not fit the panel");
         for (std::int32_t y = 0; y < m->rows; ++y)
             for (std::int32_t x = 0; x < m->cols; ++x)
                 if (m->At(x, y) != 0)
-                    p->lcd.SetDot(x, y);
+                    p->cells.SetDot(x, y);
                 else
-                    p->lcd.ClearDot(x, y);
+                    p->cells.ClearDot(x, y);
         return LCDSIM_OK;
     });
 }
@@ -335,10 +335,9 @@ int lcdsim_save(const lcdsim_panel* p, const char* path, const char* format, con
             return Fail(LCDSIM_EFORMAT, "lcdsim_save: unknown format " + liblcdsim::Quoted(format) +
                                             "; expected png, cells, pages, ks0108, rows, xbm, pbm or c");
         liblcdsim::PictureOptions options;
-        if (int e = liblcdsim::ReadOptions(kFunction, opt, p->lcd, options); e != LCDSIM_OK) return e;
-        // Painting borrows the panel for a moment (a headless window, the
-        // look's colours) and gives it back as it was.
-        auto& lcd = const_cast<LcdWnd&>(p->lcd);
+        if (int e = liblcdsim::ReadOptions(kFunction, opt, options); e != LCDSIM_OK) return e;
+        // Saving only reads the cells: painting needs no window.
+        const CellModel& lcd = p->cells;
         std::string bytes;
         if (exportFormat)
             bytes = formats::Export(*exportFormat, formats::CellMatrix::Of(lcd), options.name);
@@ -368,8 +367,8 @@ int lcdsim_picture_size(const lcdsim_panel* p, const lcdsim_save_options* opt, i
         if (width == nullptr || height == nullptr)
             return Fail(LCDSIM_EINVAL, "lcdsim_picture_size: width or height is NULL");
         liblcdsim::PictureOptions options;
-        if (int e = liblcdsim::ReadOptions(kFunction, opt, p->lcd, options); e != LCDSIM_OK) return e;
-        const std::int64_t w = formats::PictureWidth(p->lcd), h = formats::PictureHeight(p->lcd);
+        if (int e = liblcdsim::ReadOptions(kFunction, opt, options); e != LCDSIM_OK) return e;
+        const std::int64_t w = formats::PictureWidth(p->cells), h = formats::PictureHeight(p->cells);
         if (auto error = formats::CheckScale(options.scale, w, h))
             return Fail(LCDSIM_EINVAL, std::string(kFunction) + ": " + liblcdsim::ApiWords(*error));
         *width = static_cast<int>(w * options.scale);
@@ -394,10 +393,8 @@ int lcdsim_picture_rgba(const lcdsim_panel* p, const lcdsim_save_options* opt, u
                                           " bytes for " + std::to_string(width) + " by " + std::to_string(height) +
                                           " pixels, got " + std::to_string(size));
         liblcdsim::PictureOptions options;
-        if (int e = liblcdsim::ReadOptions(kFunction, opt, p->lcd, options); e != LCDSIM_OK) return e;
-        // Painting borrows the panel for a moment and gives it back as it was.
-        auto& lcd = const_cast<LcdWnd&>(p->lcd);
-        formats::PaintLook(lcd, options.look, options.scale, [&](const plat::PixelBuffer& pixels) {
+        if (int e = liblcdsim::ReadOptions(kFunction, opt, options); e != LCDSIM_OK) return e;
+        formats::PaintLook(p->cells, options.look, options.scale, [&](const plat::PixelBuffer& pixels) {
             unsigned char* out = rgba;
             for (std::int32_t y = 0; y < pixels.Height(); ++y) {
                 const plat::Colour* row = pixels.Row(y);

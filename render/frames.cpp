@@ -64,7 +64,7 @@ public:
         : m_options(options), m_explainer(explainer), m_targets(targets), m_files(files), m_frames(frames),
           m_run(run) {}
 
-    bool Make(LcdWnd& lcd, std::size_t number) {
+    bool Make(CellModel& lcd, std::size_t number) {
         const Options frame = FrameOptions(m_options, number, m_frames);
         const OutputTargets& targets = m_targets.frames[number - 1];
         if (number > 1)  // frames on the terminal one after another, an empty line between
@@ -78,7 +78,7 @@ public:
     }
 
 private:
-    bool Compare(LcdWnd& lcd, std::size_t number) {
+    bool Compare(CellModel& lcd, std::size_t number) {
         if (!m_options.expect) return true;
         const bool paint = !m_targets.diffs.empty();
         const std::string path = Numbered(*m_options.expect, number, m_frames);
@@ -109,7 +109,7 @@ private:
 
     // The panel in the format the expected file's name gives: what
     // --export writes, one pixel a cell for .png.
-    void Update(LcdWnd& lcd, const std::string& path, const std::string& why) {
+    void Update(CellModel& lcd, const std::string& path, const std::string& why) {
         const auto format = *FormatOfFileName(path);
         static constexpr std::pair<ImportFormat, ExportFormat> kAs[] = {
             {ImportFormat::Pages, ExportFormat::Pages}, {ImportFormat::Ks0108, ExportFormat::Ks0108},
@@ -161,7 +161,7 @@ std::string NumberedPath(const std::string& path, std::size_t number) {
     return path.substr(0, at) + suffix + path.substr(at);
 }
 
-bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path, const FrameHandler& onFrame) {
+bool RunCommands(const std::vector<Command>& commands, CellModel& lcd, TextPath path, const FrameHandler& onFrame) {
     std::size_t frames = 0;
     for (const Command& command : commands) {
         if (command.kind == CommandKind::Frame) {
@@ -208,24 +208,24 @@ RunTargets AddRunOutputs(fileio::OutputSet& files, const Options& options, bool 
     return targets;
 }
 
-FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
+FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, CellModel& lcd, const Options& options,
                            const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files) {
     return PlayAndMakeOutputs(
         CountFrames(commands),
-        [&](LcdWnd& panel, const FrameHandler& onFrame) { return RunCommands(commands, panel, options.textPath, onFrame); },
+        [&](CellModel& panel, const FrameHandler& onFrame) { return RunCommands(commands, panel, options.textPath, onFrame); },
         lcd, options, explainer, targets, files);
 }
 
-FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, LcdWnd& lcd, const Options& options,
+FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, CellModel& lcd, const Options& options,
                             const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files) {
     FrameRun run;
     FrameMaker maker(options, explainer, targets, files, frames, run);
     if (frames == 0) {
-        play(lcd, [](LcdWnd&, std::size_t) { return true; });
+        play(lcd, [](CellModel&, std::size_t) { return true; });
         maker.Make(lcd, 1);
         return run;
     }
-    if (!play(lcd, [&](LcdWnd& panel, std::size_t number) { return maker.Make(panel, number); })) return run;
+    if (!play(lcd, [&](CellModel& panel, std::size_t number) { return maker.Make(panel, number); })) return run;
     if (options.expect && Exists(NumberedPath(*options.expect, frames + 1)))
         run.differences.push_back(NumberedPath(*options.expect, frames + 1) + ": an expected frame the " +
                                   (options.bus ? "bus log" : "script") + " does not make: it has " +

@@ -20,8 +20,7 @@ using namespace formats;
 namespace {
 
 std::string LookTable() {
-    const LcdWnd panel;
-    std::string table = "  window              " + std::string(WindowLook(panel).description) + "\n";
+    std::string table = "  window              " + std::string(WindowLook().description) + "\n";
     for (const Look& look : ModuleLooks()) {
         std::string name(look.name);
         name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');

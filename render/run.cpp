@@ -45,7 +45,7 @@ int Run(const Options& options, std::FILE* errors) {
         return 0;
     }
     if (options.bus) return RunBus(options, errors, stdout);
-    LcdWnd lcd;
+    CellModel lcd;
     if (options.import) {
         const FrameFile frame = ReadFrameFile(options.import->format, options.import->path, options.importSize);
         if (!frame.cells) return Fail(errors, kExitBadInput, frame.error);

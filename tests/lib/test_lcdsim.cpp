@@ -19,7 +19,7 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "formats/export.h"
 #include "formats/looks.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 #include "formats/writers.h"
 #include "tests/support/png_pixels.h"
 

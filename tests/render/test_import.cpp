@@ -13,6 +13,7 @@
 
 #include "formats/import.h"
 #include "formats/writers.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 using namespace lcdsim;
 

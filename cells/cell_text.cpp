@@ -7,9 +7,9 @@
 // cells of a band byte's row come out of one shift and mask (bit r of each
 // column byte is row r, so shifting the band's eight column bytes right by
 // r leaves that row's cells in the low bit of each byte), and are compared
-// with what the row held and stored in one word. Instead of one repaint
-// request per changed cell, the box of the changed cells is requested once:
-// per glyph for DrawAsciiChar and DrawHangulChar, per string for DrawString.
+// with what the row held and stored in one word. Instead of one report per
+// changed cell, the box of the changed cells is reported once: per glyph
+// for DrawAsciiChar and DrawHangulChar, per string for DrawString.
 #include <algorithm>
 #include <bit>
 #include <cstring>
@@ -17,7 +17,7 @@
 #include "lcd_util/fonts.h"
 #include "lcd_util/hangul.h"
 #include "lcd_util/johab.h"
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 
 namespace lcdsim {
 
@@ -114,7 +114,7 @@ std::uint32_t WriteCutBox(Cell* const* cells, std::int64_t x, std::int64_t y, st
 
 }  // namespace
 
-void LcdWnd::ChangedCells::Add(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
+void CellModel::ChangedCells::Add(std::int64_t l, std::int64_t t, std::int64_t r, std::int64_t b) {
     if (Empty()) {
         left = l, top = t, right = r, bottom = b;
         return;
@@ -125,21 +125,17 @@ void LcdWnd::ChangedCells::Add(std::int64_t l, std::int64_t t, std::int64_t r, s
     bottom = std::max(bottom, b);
 }
 
-// Only cells inside the matrix are ever added, so their squares fit the
-// 32-bit pixel coordinates that SetMatrix guarantees.
-void LcdWnd::RequestRepaint(const ChangedCells& changed) {
-    if (changed.Empty() || !HasNativeWindow()) return;
-    const std::int64_t p = m_dotSize;
-    const plat::Rect area{static_cast<std::int32_t>(changed.left * p), static_cast<std::int32_t>(changed.top * p),
-                          static_cast<std::int32_t>(changed.right * p),
-                          static_cast<std::int32_t>(changed.bottom * p)};
-    InvalidateRect(&area, true);
+// Only cells inside the matrix are ever added, so they fit 32 bits.
+void CellModel::Report(const ChangedCells& changed) {
+    if (changed.Empty() || m_watcher == nullptr) return;
+    m_watcher->CellsChanged({static_cast<std::int32_t>(changed.left), static_cast<std::int32_t>(changed.top),
+                             static_cast<std::int32_t>(changed.right), static_cast<std::int32_t>(changed.bottom)});
 }
 
 // `glyph` is two bands of `width` column bytes (8 or 16); the box's top-left
 // cell is (x, y). Coordinates are formed in 64 bits, so a box far outside
 // the matrix is dropped, not wrapped.
-void LcdWnd::PlotGlyph(std::int64_t x, std::int64_t y, const std::uint8_t* glyph, int width,
+void CellModel::PlotGlyph(std::int64_t x, std::int64_t y, const std::uint8_t* glyph, int width,
                        ChangedCells& changed) {
     if (m_cells == nullptr) return;
     Word changedColumns[kJamoGlyphWidth / kWordCells] = {};
@@ -163,36 +159,36 @@ void LcdWnd::PlotGlyph(std::int64_t x, std::int64_t y, const std::uint8_t* glyph
                 y + (31 - std::countl_zero(changedRows)) + 1);
 }
 
-void LcdWnd::PlotHangul(std::int64_t x, std::int32_t y, std::uint16_t code, ChangedCells& changed) {
+void CellModel::PlotHangul(std::int64_t x, std::int32_t y, std::uint16_t code, ChangedCells& changed) {
     std::uint8_t glyph[kJamoGlyphBytes];
     ComposeHangul(code, glyph);
     PlotGlyph(x, y, glyph, kJamoGlyphWidth, changed);
 }
 
 // Codes of 128 and above lie outside the table and draw nothing.
-void LcdWnd::PlotAscii(std::int64_t x, std::int32_t y, unsigned code, ChangedCells& changed) {
+void CellModel::PlotAscii(std::int64_t x, std::int32_t y, unsigned code, ChangedCells& changed) {
     const unsigned g = code & 0xFF;
     if (g >= kAsciiGlyphCount) return;
     PlotGlyph(x, y, g_asciiFont + g * kAsciiGlyphBytes, kAsciiGlyphWidth, changed);
 }
 
-void LcdWnd::DrawHangulChar(std::int32_t x, std::int32_t y, std::uint16_t code) {
+void CellModel::DrawHangulChar(std::int32_t x, std::int32_t y, std::uint16_t code) {
     ChangedCells changed;
     PlotHangul(x, y, code, changed);
-    RequestRepaint(changed);
+    Report(changed);
 }
 
-void LcdWnd::DrawAsciiChar(std::int32_t x, std::int32_t y, unsigned code) {
+void CellModel::DrawAsciiChar(std::int32_t x, std::int32_t y, unsigned code) {
     ChangedCells changed;
     PlotAscii(x, y, code, changed);
-    RequestRepaint(changed);
+    Report(changed);
 }
 
 // A lead byte right before the terminator ends the walk and draws nothing:
 // the character is incomplete, and the terminator is never stepped over.
 // The walk also ends once it has passed the right edge of the matrix, as
 // nothing further along the line can be seen (and x cannot overflow).
-void LcdWnd::DrawString(std::int32_t left, std::int32_t y, const char* text) {
+void CellModel::DrawString(std::int32_t left, std::int32_t y, const char* text) {
     if (text == nullptr) return;
     ChangedCells changed;
     const auto* p = reinterpret_cast<const unsigned char*>(text);
@@ -210,7 +206,7 @@ void LcdWnd::DrawString(std::int32_t left, std::int32_t y, const char* text) {
         x += kHangulAdvance;
         p += 2;
     }
-    RequestRepaint(changed);
+    Report(changed);
 }
 
 }  // namespace lcdsim

@@ -4,7 +4,7 @@
 // headless renderer draws both in a row.
 #pragma once
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 
 // "1.가나다-까마귀둥지위를 날아간새": 32 bytes of CP949, one group per
 // character, which spans exactly the 256 columns of the default matrix.
@@ -24,8 +24,8 @@ constexpr char kDemoAsciiLine[] = "abcdefABCDEF1234567890!@#$%^&*()_+-=";
 static_assert(sizeof(kDemoAsciiLine) == 36 + 1);
 
 // The Korean line at (0, 0), the ASCII line at (0, 16).
-void DrawDemoTexts(LcdWnd& lcd);
+void DrawDemoTexts(CellModel& lcd);
 // The circle of radius 30 around (30, 40), then the line from (30, 40) to (120, 40).
-void DrawDemoFigures(LcdWnd& lcd);
+void DrawDemoFigures(CellModel& lcd);
 
 }  // namespace lcdsim

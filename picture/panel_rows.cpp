@@ -1,4 +1,4 @@
-#include "lcd_wnd/panel_rows.h"
+#include "picture/panel_rows.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,4 @@
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 
 #include "lcd_util/fonts.h"
 #include "lcd_util/johab.h"
@@ -6,7 +6,7 @@
 
 namespace lcdsim {
 
-void DrawUnicodeString(LcdWnd& lcd, std::int32_t left, std::int32_t y, std::string_view utf8) {
+void DrawUnicodeString(CellModel& lcd, std::int32_t left, std::int32_t y, std::string_view utf8) {
     for (std::int64_t x = left; !utf8.empty() && utf8.front() != '\0' && x < lcd.Cols();) {
         const Utf8Char c = DecodeUtf8(utf8);
         utf8.remove_prefix(static_cast<std::size_t>(c.length));

@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 
 namespace lcdsim {
 
@@ -16,6 +16,6 @@ namespace lcdsim {
 // at the end of the text, or past the right edge of the matrix. A character
 // that is neither ASCII nor Hangul, and a malformed UTF-8 sequence, draw an
 // empty box as the dialog does for characters it cannot compose.
-void DrawUnicodeString(LcdWnd& lcd, std::int32_t x, std::int32_t y, std::string_view utf8);
+void DrawUnicodeString(CellModel& lcd, std::int32_t x, std::int32_t y, std::string_view utf8);
 
 }  // namespace lcdsim

@@ -1,6 +1,7 @@
 #include "lcd_util/cp949.h"
 
 #include "lcd_util/iconv_converter.h"
+#include "lcd_util/utf8.h"
 
 namespace lcdsim {
 
@@ -45,35 +46,10 @@ struct Unit {
     bool valid;
 };
 
-bool IsContinuation(unsigned char b, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-    return b >= lo && b <= hi;
-}
-
 // A malformed sequence is its maximal valid prefix, at least one byte.
 Unit Utf8Unit(std::string_view s) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    if (lead < 0x80) return {1, true};
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 3;
-        if (lead == 0xE0) lo = 0xA0;  // no overlong forms
-        if (lead == 0xED) hi = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 4;
-        if (lead == 0xF0) lo = 0x90;  // no overlong forms
-        if (lead == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return {1, false};
-    }
-    std::size_t i = 1;
-    for (; i < need && i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (!(i == 1 ? IsContinuation(b, lo, hi) : IsContinuation(b))) break;
-    }
-    return {i, i == need};
+    const Utf8Char c = DecodeUtf8(s);
+    return {static_cast<std::size_t>(c.length), c.valid};
 }
 
 // Leads 0x81-0xC6 also carry the extension syllables, whose trails include

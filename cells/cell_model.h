@@ -164,9 +164,9 @@ private:
         explicit LighterBounds(const CellModel&) {}
         void Check(std::int32_t, std::int32_t) const {}
 #else
-        explicit LighterBounds(const CellModel& model) : model(&model) {}
-        void Check(std::int32_t x, std::int32_t y) const { assert(model->Inside(x, y)); }
-        const CellModel* model;
+        explicit LighterBounds(const CellModel& model) : m_model(&model) {}
+        void Check(std::int32_t x, std::int32_t y) const { assert(m_model->Inside(x, y)); }
+        const CellModel* m_model;
 #endif
     };
 

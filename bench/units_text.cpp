@@ -67,3 +67,27 @@ LCDSIM_UNIT({"text_hangul_window", "Hangul syllable through DrawString, with a w
              TextWork(kHangulLines, true)});
 LCDSIM_UNIT({"text_ascii_window", "ASCII character through DrawString, with a window", 32,
              TextWork(kAsciiLines, true)});
+
+// The same lines given as UTF-8, as lcdsim_text_utf8 (flags 0) takes them:
+// converted and checked in one pass, then drawn by DrawString.
+namespace {
+
+const std::array<std::string, 2> kHangulUtf8 = {std::string("가나다까마귀둥지위를날아간새꽃쾅"),
+                                                std::string("닭볶음탕힝글의고구각밟읊삶흙왜숲")};
+
+std::function<std::function<void()>()> Utf8Work(const std::array<std::string, 2>& lines) {
+    return [&lines] {
+        auto panel = std::make_shared<TextPanel>(false);
+        return [panel, &lines] {
+            const long i = panel->rep++;
+            std::size_t bad = 0;
+            const auto cp949 = Utf8ToCp949Strict(lines[static_cast<std::size_t>(i / 8 % 2)], &bad);
+            if (cp949) panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
+        };
+    };
+}
+
+}  // namespace
+
+LCDSIM_UNIT({"text_utf8_hangul", "Hangul syllable from UTF-8 as lcdsim_text_utf8 draws it", 16, Utf8Work(kHangulUtf8)});
+LCDSIM_UNIT({"text_utf8_ascii", "ASCII character from UTF-8 as lcdsim_text_utf8 draws it", 32, Utf8Work(kAsciiLines)});

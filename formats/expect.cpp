@@ -4,7 +4,10 @@
 
 #include "formats/byte_layout.h"
 #include "formats/import.h"
+#include "formats/import_png.h"
+#include "formats/input_file.h"
 #include "formats/looks.h"
+#include "formats/picture_cells.h"
 #include "formats/writers.h"
 
 namespace lcdsim::formats {
@@ -133,6 +136,30 @@ std::optional<std::string> PaintPng(const CellModel& lcd, const CellMatrix& expe
     return std::nullopt;
 }
 
+// A PNG golden: one pixel a cell (--export png), or a picture --png
+// painted of a panel of this size, in any look, pitch and scale.
+FrameFile ReadExpectedPng(const std::string& path, const CellModel& lcd) {
+    FrameFile frame;
+    const InputFile input = ReadInputFile(path, kMaxPngFileBytes, "a PNG frame file");
+    if (input.error) {
+        frame.error = *input.error;
+        return frame;
+    }
+    frame.fileBytes = input.bytes.size();
+    std::string pictureError;
+    if (auto cells = CellsOfPanelPicture(input.bytes, lcd, pictureError)) {
+        frame.cells = std::move(cells);
+        return frame;
+    }
+    // Not a picture of this panel: one pixel a cell, of whatever size.
+    DecodedFrame decoded = DecodePngFrame(input.bytes);
+    if (decoded.cells)
+        frame.cells = std::move(decoded.cells);
+    else
+        frame.error = input.name + ": " + pictureError;
+    return frame;
+}
+
 }  // namespace
 
 ExpectResult CheckExpected(const CellModel& lcd, const std::string& expectPath, bool paintDiff, int scale) {
@@ -145,8 +172,9 @@ ExpectResult CheckExpected(const CellModel& lcd, const std::string& expectPath, 
         return result;
     }
     const FrameSize panelSize{lcd.Cols(), lcd.Rows()};
-    const FrameFile frame =
-        ReadFrameFile(*format, expectPath, IsRawLayout(*format) ? std::optional(panelSize) : std::nullopt);
+    const FrameFile frame = *format == ImportFormat::Png ? ReadExpectedPng(expectPath, lcd)
+                            : ReadFrameFile(*format, expectPath,
+                                            IsRawLayout(*format) ? std::optional(panelSize) : std::nullopt);
     const CellMatrix panel = CellMatrix::Of(lcd);
     const CellMatrix* expected = frame.cells ? &*frame.cells : nullptr;
     if (!expected) {

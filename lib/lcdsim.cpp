@@ -1,5 +1,6 @@
 // The panel half of the C API: every call is the panel's own operation on
 // an CellModel, or the renderer's export, look and PNG code on it.
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 #include <vector>
 
 #include "file_io/safe_file.h"
+#include "file_io/temp_registry.h"
 #include "lcd_util/cp949.h"
 #include "cells/panel_limits.h"
 #include "lib/lcdsim_internal.h"
@@ -42,6 +44,17 @@ std::optional<std::string> CheckGeometry(int width, int height, int pitch) {
     if (auto e = range("width", width, 0, LCDSIM_MAX_WIDTH)) return e;
     if (auto e = range("height", height, 0, LCDSIM_MAX_HEIGHT)) return e;
     return range("pitch", pitch, LCDSIM_MIN_PITCH, LCDSIM_MAX_PITCH);
+}
+
+// The renderer's checks speak of its command line; the library's callers
+// set members of lcdsim_save_options instead.
+std::string ApiWords(std::string message) {
+    for (const auto& [cli, api] : {std::pair<std::string_view, std::string_view>{"--name", "options.name"},
+                                   {"--scale", "options.scale"},
+                                   {"--look", "options.look"}})
+        for (std::size_t at = message.find(cli); at != std::string::npos; at = message.find(cli, at + api.size()))
+            message.replace(at, cli.size(), api);
+    return message;
 }
 
 int NullPanel(const char* function) { return Fail(LCDSIM_EINVAL, std::string(function) + ": the panel is NULL"); }
@@ -136,19 +149,18 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, PictureOpt
     if (opt->look != nullptr) {
         const auto look = formats::FindLook(opt->look);
         if (!look)
-            return Fail(LCDSIM_EFORMAT,
-                        f + ": unknown look " + Quoted(opt->look) + "; expected one of " + formats::LookNames());
+            return Fail(LCDSIM_EFORMAT, f + ": unknown look " + Quoted(opt->look) + " in options.look; expected one of " +
+                                            formats::LookNames());
         out.look = *look;
     }
     if (opt->scale != 0) {
         if (opt->scale < 1 || opt->scale > formats::kMaxScale)
-            return Fail(LCDSIM_EINVAL, f + ": expected a scale from 1 to " + std::to_string(formats::kMaxScale) +
-                                           ", got " + std::to_string(opt->scale));
+            return Fail(LCDSIM_EINVAL, f + ": expected an options.scale from 1 to " +
+                                           std::to_string(formats::kMaxScale) + ", got " + std::to_string(opt->scale));
         out.scale = opt->scale;
     }
     if (opt->name != nullptr) {
-        if (auto error = formats::CheckExportName(opt->name))
-            return Fail(LCDSIM_EINVAL, f + ": the name " + Quoted(opt->name) + ": " + *error);
+        if (auto error = formats::CheckExportName(opt->name)) return Fail(LCDSIM_EINVAL, f + ": " + ApiWords(*error));
         out.name = opt->name;
     }
     return LCDSIM_OK;
@@ -156,7 +168,7 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, PictureOpt
 
 int PanelPng(const char* function, const CellModel& lcd, const PictureOptions& options, std::string& png) {
     if (auto error = formats::CheckScale(options.scale, formats::PictureWidth(lcd), formats::PictureHeight(lcd)))
-        return Fail(LCDSIM_EINVAL, std::string(function) + ": " + *error);
+        return Fail(LCDSIM_EINVAL, std::string(function) + ": " + ApiWords(*error));
     std::string error;
     bool ok = true;
     formats::PaintLook(lcd, options.look, options.scale,
@@ -166,6 +178,13 @@ int PanelPng(const char* function, const CellModel& lcd, const PictureOptions& o
 }
 
 int WriteFile(const char* function, const std::string& path, const std::string& bytes) {
+    // Read once, before the first file installs the handlers.
+    static const bool noHandlers = [] {
+        const char* value = std::getenv("LCDSIM_NO_SIGNAL_HANDLERS");
+        if (value != nullptr && std::string_view(value) == "1") fileio::TempRegistry::DisableSignalHandlers();
+        return true;
+    }();
+    (void)noHandlers;
     if (auto error = fileio::WriteFile(path, bytes))
         return Fail(LCDSIM_EIO, std::string(function) + ": " + *error);
     return LCDSIM_OK;
@@ -254,13 +273,20 @@ int lcdsim_text_utf8(lcdsim_panel* p, int x, int y, const char* utf8, unsigned f
             return Fail(LCDSIM_EINVAL, "lcdsim_text_utf8: unknown flags " + std::to_string(flags & ~LCDSIM_UNICODE) +
                                            "; expected 0 or LCDSIM_UNICODE");
         const std::string_view text(utf8);
-        if (const auto bad = FindMalformedUtf8(text))
+        const auto malformed = [](std::size_t at) {
             return Fail(LCDSIM_EENCODING,
-                        "lcdsim_text_utf8: malformed UTF-8 at byte " + std::to_string(*bad) + "; nothing drawn");
-        if ((flags & LCDSIM_UNICODE) != 0)
+                        "lcdsim_text_utf8: malformed UTF-8 at byte " + std::to_string(at) + "; nothing drawn");
+        };
+        if ((flags & LCDSIM_UNICODE) != 0) {
+            if (const auto bad = FindMalformedUtf8(text)) return malformed(*bad);
             DrawUnicodeString(p->cells, x, y, text);
-        else
-            p->cells.DrawString(x, y, Utf8ToCp949(text).c_str());
+            return LCDSIM_OK;
+        }
+        // One pass converts and checks.
+        std::size_t bad = 0;
+        const std::optional<std::string> cp949 = Utf8ToCp949Strict(text, &bad);
+        if (!cp949) return malformed(bad);
+        p->cells.DrawString(x, y, cp949->c_str());
         return LCDSIM_OK;
     });
 }
@@ -303,10 +329,11 @@ int lcdsim_save(const lcdsim_panel* p, const char* path, const char* format, con
         if (path == nullptr || *path == '\0') return Fail(LCDSIM_EINVAL, "lcdsim_save: the path is NULL or empty");
         if (format == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_save: the format is NULL");
         const std::string_view name(format);
-        const auto exportFormat = formats::ParseExportFormat(name);
+        // "png" is the painted picture here; the export of that name is not offered.
+        const auto exportFormat = name == "png" ? std::nullopt : formats::ParseExportFormat(name);
         if (!exportFormat && name != "png" && name != "cells")
-            return Fail(LCDSIM_EFORMAT, "lcdsim_save: unknown format " + liblcdsim::Quoted(format) + "; expected png, cells, " +
-                                            formats::ExportFormatList());
+            return Fail(LCDSIM_EFORMAT, "lcdsim_save: unknown format " + liblcdsim::Quoted(format) +
+                                            "; expected png, cells, pages, ks0108, rows, xbm, pbm or c");
         liblcdsim::PictureOptions options;
         if (int e = liblcdsim::ReadOptions(kFunction, opt, options); e != LCDSIM_OK) return e;
         // Saving only reads the cells: painting needs no window.
@@ -324,8 +351,69 @@ int lcdsim_save(const lcdsim_panel* p, const char* path, const char* format, con
 
 const char* lcdsim_last_error(void) { return liblcdsim::t_lastError.c_str(); }
 
+void lcdsim_clear_error(void) {
+    liblcdsim::t_lastError.clear();
+    liblcdsim::t_lastCode = LCDSIM_OK;
+}
+
+unsigned long lcdsim_version_number(void) {
+    return LCDSIM_VERSION_NUMBER(LCDSIM_VERSION_MAJOR, LCDSIM_VERSION_MINOR, LCDSIM_VERSION_PATCH);
+}
+
+int lcdsim_picture_size(const lcdsim_panel* p, const lcdsim_save_options* opt, int* width, int* height) {
+    static constexpr char kFunction[] = "lcdsim_picture_size";
+    return Guard(kFunction, [&] {
+        if (p == nullptr) return liblcdsim::NullPanel(kFunction);
+        if (width == nullptr || height == nullptr)
+            return Fail(LCDSIM_EINVAL, "lcdsim_picture_size: width or height is NULL");
+        liblcdsim::PictureOptions options;
+        if (int e = liblcdsim::ReadOptions(kFunction, opt, options); e != LCDSIM_OK) return e;
+        const std::int64_t w = formats::PictureWidth(p->cells), h = formats::PictureHeight(p->cells);
+        if (auto error = formats::CheckScale(options.scale, w, h))
+            return Fail(LCDSIM_EINVAL, std::string(kFunction) + ": " + liblcdsim::ApiWords(*error));
+        *width = static_cast<int>(w * options.scale);
+        *height = static_cast<int>(h * options.scale);
+        return LCDSIM_OK;
+    });
+}
+
+int lcdsim_picture_rgba(const lcdsim_panel* p, const lcdsim_save_options* opt, unsigned char* rgba, size_t size) {
+    static constexpr char kFunction[] = "lcdsim_picture_rgba";
+    return Guard(kFunction, [&] {
+        int width = 0, height = 0;
+        if (p == nullptr) return liblcdsim::NullPanel(kFunction);
+        if (int e = lcdsim_picture_size(p, opt, &width, &height); e != LCDSIM_OK) {
+            liblcdsim::t_lastError.replace(0, std::strlen("lcdsim_picture_size"), kFunction);
+            return e;
+        }
+        const std::size_t need = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+        if (rgba == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_picture_rgba: the buffer is NULL");
+        if (size != need)
+            return Fail(LCDSIM_ESIZE, "lcdsim_picture_rgba: expected a buffer of " + std::to_string(need) +
+                                          " bytes for " + std::to_string(width) + " by " + std::to_string(height) +
+                                          " pixels, got " + std::to_string(size));
+        liblcdsim::PictureOptions options;
+        if (int e = liblcdsim::ReadOptions(kFunction, opt, options); e != LCDSIM_OK) return e;
+        formats::PaintLook(p->cells, options.look, options.scale, [&](const plat::PixelBuffer& pixels) {
+            unsigned char* out = rgba;
+            for (std::int32_t y = 0; y < pixels.Height(); ++y) {
+                const plat::Colour* row = pixels.Row(y);
+                for (std::int32_t x = 0; x < pixels.Width(); ++x) {
+                    *out++ = static_cast<unsigned char>(row[x] & 0xFF);
+                    *out++ = static_cast<unsigned char>((row[x] >> 8) & 0xFF);
+                    *out++ = static_cast<unsigned char>((row[x] >> 16) & 0xFF);
+                    *out++ = 0xFF;
+                }
+            }
+        });
+        return LCDSIM_OK;
+    });
+}
+
 int lcdsim_last_error_code(void) { return liblcdsim::t_lastCode; }
 
 const char* lcdsim_version(void) { return LCDSIM_LIBRARY_VERSION; }
+
+void lcdsim_disable_signal_handlers(void) { fileio::TempRegistry::DisableSignalHandlers(); }
 
 }  // extern "C"

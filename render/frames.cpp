@@ -81,14 +81,22 @@ private:
     bool Compare(CellModel& lcd, std::size_t number) {
         if (!m_options.expect) return true;
         const bool paint = !m_targets.diffs.empty();
-        ExpectResult result = CheckExpected(lcd, Numbered(*m_options.expect, number, m_frames), paint, m_options.scale);
+        const std::string path = Numbered(*m_options.expect, number, m_frames);
+        if (m_options.update && !Exists(path) && FormatOfFileName(path)) {
+            Update(lcd, path, "it was missing");
+            return true;
+        }
+        ExpectResult result = CheckExpected(lcd, path, paint, m_options.scale);
         if (result.error) {
             // An error not in the expected frame is in painting the picture.
             m_run.error = result.badInput ? *result.error : m_files.Path(m_targets.diffs[number - 1]) + ": " + *result.error;
             m_run.badInput = result.badInput;
             return false;
         }
-        if (result.difference) m_run.differences.push_back(*result.difference);
+        if (result.difference && m_options.update)
+            Update(lcd, path, "it differed: " + result.difference->substr(path.size() + 2));
+        else if (result.difference)
+            m_run.differences.push_back(*result.difference);
         if (paint) {
             const std::size_t at = m_targets.diffs[number - 1];
             if (auto error = m_files.Write(at, *result.diffPng)) {
@@ -97,6 +105,26 @@ private:
             }
         }
         return true;
+    }
+
+    // The panel in the format the expected file's name gives: what
+    // --export writes, one pixel a cell for .png.
+    void Update(CellModel& lcd, const std::string& path, const std::string& why) {
+        const auto format = *FormatOfFileName(path);
+        static constexpr std::pair<ImportFormat, ExportFormat> kAs[] = {
+            {ImportFormat::Pages, ExportFormat::Pages}, {ImportFormat::Ks0108, ExportFormat::Ks0108},
+            {ImportFormat::Rows, ExportFormat::Rows},   {ImportFormat::Xbm, ExportFormat::Xbm},
+            {ImportFormat::Pbm, ExportFormat::Pbm},     {ImportFormat::C, ExportFormat::C},
+            {ImportFormat::Png, ExportFormat::Png}};
+        ExportFormat as = ExportFormat::Pbm;
+        for (const auto& [in, out] : kAs)
+            if (in == format) as = out;
+        const CellMatrix cells = CellMatrix::Of(lcd);
+        if (auto error = ExportableAs(as, cells)) {
+            m_run.differences.push_back(path + ": cannot be written: " + *error);
+            return;
+        }
+        m_run.updates.push_back({path, Export(as, cells, m_options.exportName), path + ": written, " + why});
     }
 
     const Options& m_options;

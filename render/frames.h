@@ -67,6 +67,14 @@ RunTargets AddRunOutputs(fileio::OutputSet& files, const Options& options, bool 
 struct FrameRun {
     // One "FILE: ..." line for each frame that differs from its --expect frame.
     std::vector<std::string> differences;
+    // With --update: the expected frames to write, missing or differing,
+    // with a note for each ("FILE: written, it was missing").
+    struct Update {
+        std::string path;
+        std::string bytes;
+        std::string note;
+    };
+    std::vector<Update> updates;
     std::optional<std::string> error;
     bool badInput = false;  // the error is in the user's input, not in making an output
 };

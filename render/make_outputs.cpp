@@ -30,7 +30,11 @@ public:
         switch (request.kind) {
         case OutputKind::Cells: WriteCells(m_lcd, sink); return std::nullopt;
         case OutputKind::Pbm: sink(FormatPbm(m_lcd)); return std::nullopt;
-        case OutputKind::Export: sink(Export(request.format, Cells(), m_options.exportName)); return std::nullopt;
+        case OutputKind::Export:
+            if (auto error = ExportableAs(request.format, Cells()))
+                return "--export " + std::string(ExportFormatName(request.format)) + ": " + *error;
+            sink(Export(request.format, Cells(), m_options.exportName));
+            return std::nullopt;
         case OutputKind::Png: return PanelPng(sink);
         case OutputKind::ExplainSheet: return SheetPng(sink);
         case OutputKind::Term: sink(Term()); return std::nullopt;

@@ -82,7 +82,7 @@ std::function<std::function<void()>()> Utf8Work(const std::array<std::string, 2>
             const long i = panel->rep++;
             std::size_t bad = 0;
             const auto cp949 = Utf8ToCp949Strict(lines[static_cast<std::size_t>(i / 8 % 2)], &bad);
-            if (cp949) panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
+            if (cp949) panel->own.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
         };
     };
 }

@@ -6,6 +6,8 @@
 #include <regex>
 #include <utility>
 
+namespace lcdsim {
+
 namespace {
 
 struct Pattern {
@@ -109,3 +111,5 @@ std::string KoreanWriteError(const std::string& english) {
     if (english == "expected a file name, got an empty one") return "파일 이름이 비어 있습니다";
     return english;
 }
+
+}  // namespace lcdsim

@@ -10,6 +10,8 @@
 
 // "FILE:LINE: ..." with the message in Korean. A message of a shape this
 // does not know is kept in English rather than lost.
+namespace lcdsim {
+
 std::string KoreanScriptError(std::string_view scriptName, const render::ScriptError& error);
 
 // A reader's "NAME: cannot open: REASON", "NAME: cannot read: REASON" or
@@ -18,3 +20,5 @@ std::string KoreanReadError(const std::string& english);
 
 // The file writer's "PATH: WHAT: REASON" and its other messages, in Korean.
 std::string KoreanWriteError(const std::string& english);
+
+}  // namespace lcdsim

@@ -9,6 +9,8 @@
 #include "platform/qt/qt_backend.h"
 #include "res/resources.h"
 
+using namespace lcdsim;
+
 namespace {
 
 constexpr char kHelp[] =

@@ -10,13 +10,15 @@
 #include "file_io/safe_file.h"
 #include "platform/message_box.h"
 #include "render/execute.h"
-#include "render/export.h"
-#include "render/looks.h"
-#include "render/panel_picture.h"
+#include "formats/export.h"
+#include "formats/looks.h"
+#include "formats/panel_picture.h"
 #include "render/script.h"
 #include "render/script_source.h"
-#include "render/writers.h"
+#include "formats/writers.h"
 #include "res/resource.h"
+
+namespace lcdsim {
 
 namespace {
 
@@ -35,9 +37,9 @@ constexpr std::array<int, 6> kScales = {1, 2, 3, 4, 6, 8};
 constexpr plat::Point kKeyboardMenuAt{8, 8};
 
 // The look at `index`: 0 the panel's own colours, then the module looks.
-render::Look LookAt(std::size_t index, const LcdWnd& lcd) {
-    const auto modules = render::ModuleLooks();
-    return index >= 1 && index <= modules.size() ? modules[index - 1] : render::WindowLook(lcd);
+formats::Look LookAt(std::size_t index, const LcdWnd& lcd) {
+    const auto modules = formats::ModuleLooks();
+    return index >= 1 && index <= modules.size() ? modules[index - 1] : formats::WindowLook(lcd);
 }
 
 // Gives `to` the matrix of `from`, cell for cell, through the dot
@@ -71,48 +73,48 @@ std::string ExportNameFor(const std::string& path) {
         if (!ok) c = '_';
     }
     if (!base.empty() && base[0] >= '0' && base[0] <= '9') base.insert(0, "lcd_");
-    return !base.empty() && !render::CheckExportName(base) ? base : std::string(render::kDefaultExportName);
+    return !base.empty() && !formats::CheckExportName(base) ? base : std::string(formats::kDefaultExportName);
 }
 
 struct ExportChoice {
-    render::ExportFormat format;
+    formats::ExportFormat format;
     const char* label;
     const char* patterns;
     const char* suffix;
 };
 
 constexpr std::array<ExportChoice, 6> kExportChoices = {{
-    {render::ExportFormat::Pages, "페이지 순서 (SSD1306, ST7565, KS0108 RAM)", "*.bin", "bin"},
-    {render::ExportFormat::Ks0108, "KS0108 컨트롤러별 절반", "*.bin", "bin"},
-    {render::ExportFormat::Rows, "행 순서 (ST7920, 샤프 메모리 LCD)", "*.bin", "bin"},
-    {render::ExportFormat::Xbm, "XBM 비트맵", "*.xbm", "xbm"},
-    {render::ExportFormat::Pbm, "PBM 비트맵", "*.pbm", "pbm"},
-    {render::ExportFormat::C, "C 헤더", "*.h", "h"},
+    {formats::ExportFormat::Pages, "페이지 순서 (SSD1306, ST7565, KS0108 RAM)", "*.bin", "bin"},
+    {formats::ExportFormat::Ks0108, "KS0108 컨트롤러별 절반", "*.bin", "bin"},
+    {formats::ExportFormat::Rows, "행 순서 (ST7920, 샤프 메모리 LCD)", "*.bin", "bin"},
+    {formats::ExportFormat::Xbm, "XBM 비트맵", "*.xbm", "xbm"},
+    {formats::ExportFormat::Pbm, "PBM 비트맵", "*.pbm", "pbm"},
+    {formats::ExportFormat::C, "C 헤더", "*.h", "h"},
 }};
 
 const auto& kExports = kExportChoices;
 
-bool IsRaw(render::ExportFormat f) {
-    return f == render::ExportFormat::Pages || f == render::ExportFormat::Ks0108 || f == render::ExportFormat::Rows;
+bool IsRaw(formats::ExportFormat f) {
+    return f == formats::ExportFormat::Pages || f == formats::ExportFormat::Ks0108 || f == formats::ExportFormat::Rows;
 }
 
 // The format a typed extension names, in any case: .xbm, .pbm, .h or .c,
 // and .bin for raw bytes in `filtered`'s layout (pages when `filtered` is
 // no raw layout); nullopt for any other extension or none.
-std::optional<render::ExportFormat> FormatOfExtension(const std::string& path, render::ExportFormat filtered) {
+std::optional<formats::ExportFormat> FormatOfExtension(const std::string& path, formats::ExportFormat filtered) {
     const std::string base = path.substr(path.rfind('/') + 1);
     const std::size_t dot = base.rfind('.');
     if (dot == std::string::npos || dot == 0) return std::nullopt;
     std::string ext = base.substr(dot + 1);
     for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (ext == "xbm") return render::ExportFormat::Xbm;
-    if (ext == "pbm") return render::ExportFormat::Pbm;
-    if (ext == "h" || ext == "c") return render::ExportFormat::C;
-    if (ext == "bin") return IsRaw(filtered) ? filtered : render::ExportFormat::Pages;
+    if (ext == "xbm") return formats::ExportFormat::Xbm;
+    if (ext == "pbm") return formats::ExportFormat::Pbm;
+    if (ext == "h" || ext == "c") return formats::ExportFormat::C;
+    if (ext == "bin") return IsRaw(filtered) ? filtered : formats::ExportFormat::Pages;
     return std::nullopt;
 }
 
-const ExportChoice& ChoiceFor(render::ExportFormat f) {
+const ExportChoice& ChoiceFor(formats::ExportFormat f) {
     for (const ExportChoice& e : kExportChoices)
         if (e.format == f) return e;
     return kExportChoices.front();
@@ -135,11 +137,11 @@ std::string FolderOf(const std::string& path) {
 struct PanelCopy {
     std::int32_t rows = 0, cols = 0, pitch = 1;
     plat::Colour grid = 0, dot = 0, back = 0;
-    render::CellMatrix cells;
+    formats::CellMatrix cells;
 
     static PanelCopy Of(const LcdWnd& lcd) {
         return {lcd.Rows(), lcd.Cols(), lcd.DotSize(), lcd.GridColor(), lcd.DotColor(), lcd.BackColor(),
-                render::CellMatrix::Of(lcd)};
+                formats::CellMatrix::Of(lcd)};
     }
     void Into(LcdWnd& lcd) const {
         lcd.FreeMatrix();
@@ -172,7 +174,7 @@ void PanelTools::Attach() {
     m_lcd.DragAcceptFiles(true);
 
     if (const auto look = plat::LoadSetting(kLookKey)) {
-        const auto modules = render::ModuleLooks();
+        const auto modules = formats::ModuleLooks();
         for (std::size_t i = 0; i < modules.size(); ++i)
             if (modules[i].name == *look) m_look = i + 1;
     }
@@ -193,7 +195,7 @@ void PanelTools::ShowMenu(plat::Point screenPoint) {
 
     std::vector<plat::MenuItem> looks;
     looks.push_back({ID_PANEL_LOOK_FIRST, "패널 그대로", true, true, m_look == 0, {}, true});
-    const auto modules = render::ModuleLooks();
+    const auto modules = formats::ModuleLooks();
     for (std::size_t i = 0; i < modules.size(); ++i)
         looks.push_back({ID_PANEL_LOOK_FIRST + static_cast<int>(i) + 1, std::string(modules[i].name), true, true,
                          m_look == i + 1, {}, true});
@@ -217,13 +219,13 @@ void PanelTools::ShowMenu(plat::Point screenPoint) {
 
 void PanelTools::Execute(int commandId) {
     if (m_busy) return;
-    const int lookCount = static_cast<int>(render::ModuleLooks().size()) + 1;
+    const int lookCount = static_cast<int>(formats::ModuleLooks().size()) + 1;
     if (commandId >= ID_PANEL_LOOK_FIRST && commandId < ID_PANEL_LOOK_FIRST + lookCount) {
         m_look = static_cast<std::size_t>(commandId - ID_PANEL_LOOK_FIRST);
-        plat::SaveSetting(kLookKey, m_look == 0 ? render::kWindowLookName : render::ModuleLooks()[m_look - 1].name);
+        plat::SaveSetting(kLookKey, m_look == 0 ? formats::kWindowLookName : formats::ModuleLooks()[m_look - 1].name);
         return;
     }
-    if (commandId > ID_PANEL_SCALE_FIRST && commandId <= ID_PANEL_SCALE_FIRST + render::kMaxScale) {
+    if (commandId > ID_PANEL_SCALE_FIRST && commandId <= ID_PANEL_SCALE_FIRST + formats::kMaxScale) {
         m_scale = commandId - ID_PANEL_SCALE_FIRST;
         plat::SaveSetting(kScaleKey, std::to_string(m_scale));
         return;
@@ -268,16 +270,16 @@ void PanelTools::KeepFolder(const char* folderKey, const std::string& path) cons
 std::optional<plat::PixelBuffer> PanelTools::Picture() {
     LcdWnd copy;
     CopyPanel(m_lcd, copy);
-    if (render::CheckScale(m_scale, render::PictureWidth(copy), render::PictureHeight(copy))) {
+    if (formats::CheckScale(m_scale, formats::PictureWidth(copy), formats::PictureHeight(copy))) {
         ShowError("그림이 너무 큽니다. 그림 배율을 ×" + std::to_string(m_scale) + "보다 작게 고르십시오.");
         return std::nullopt;
     }
-    return render::PaintLook(copy, LookAt(m_look, copy), m_scale);
+    return formats::PaintLook(copy, LookAt(m_look, copy), m_scale);
 }
 
 std::optional<std::string> PanelTools::PanelPng(const char* doing) {
-    const std::int64_t width = render::PictureWidth(m_lcd), height = render::PictureHeight(m_lcd);
-    if (render::CheckScale(m_scale, width, height)) {
+    const std::int64_t width = formats::PictureWidth(m_lcd), height = formats::PictureHeight(m_lcd);
+    if (formats::CheckScale(m_scale, width, height)) {
         ShowError("그림이 너무 큽니다. 그림 배율을 ×" + std::to_string(m_scale) + "보다 작게 고르십시오.");
         return std::nullopt;
     }
@@ -289,11 +291,11 @@ std::optional<std::string> PanelTools::PanelPng(const char* doing) {
     const auto work = [&](plat::Progress& progress) {
         LcdWnd copy;
         panel.Into(copy);
-        render::PaintLook(copy, LookAt(look, copy), scale, [&](const plat::PixelBuffer& picture) {
+        formats::PaintLook(copy, LookAt(look, copy), scale, [&](const plat::PixelBuffer& picture) {
             if (progress.Cancelled()) return;
             progress.Report(0.1);
             const auto sink = [&png](std::string_view bytes) { png.append(bytes); };
-            encoded = render::EncodePng(picture, sink, error, [&](std::int32_t done, std::int32_t rows) {
+            encoded = formats::EncodePng(picture, sink, error, [&](std::int32_t done, std::int32_t rows) {
                 progress.Report(0.1 + 0.9 * done / rows);
                 return !progress.Cancelled();
             });
@@ -349,15 +351,15 @@ void PanelTools::ExportCells() {
     for (const ExportChoice& e : kExports) request.filters.push_back({e.label, e.patterns, e.suffix});
     if (const auto kept = plat::LoadSetting(kExportFilterKey))
         for (std::size_t i = 0; i < kExports.size(); ++i)
-            if (*kept == render::ExportFormatName(kExports[i].format)) request.initialFilter = i;
+            if (*kept == formats::ExportFormatName(kExports[i].format)) request.initialFilter = i;
     request.initialPath = SuggestedPath(kExportFolderKey, kExports[request.initialFilter].suffix);
     const std::optional<plat::FileDialogChoice> choice = plat::ShowFileDialog(request);
     if (!choice || choice->filter >= kExports.size()) return;
     KeepFolder(kExportFolderKey, choice->path);
-    plat::SaveSetting(kExportFilterKey, render::ExportFormatName(kExports[choice->filter].format));
+    plat::SaveSetting(kExportFilterKey, formats::ExportFormatName(kExports[choice->filter].format));
 
-    const render::ExportFormat filtered = kExports[choice->filter].format;
-    render::ExportFormat format = filtered;
+    const formats::ExportFormat filtered = kExports[choice->filter].format;
+    formats::ExportFormat format = filtered;
     if (const auto typed = FormatOfExtension(choice->path, filtered); typed && *typed != filtered) {
         const std::string ext = choice->path.substr(choice->path.rfind('.'));
         const std::string question = "파일 이름의 확장자(" + ext + ")는 \"" + ChoiceFor(*typed).label +
@@ -372,7 +374,7 @@ void PanelTools::ExportCells() {
     } else if (typed) {
         format = *typed;
     }
-    Write(choice->path, render::Export(format, render::CellMatrix::Of(m_lcd), ExportNameFor(choice->path)));
+    Write(choice->path, formats::Export(format, formats::CellMatrix::Of(m_lcd), ExportNameFor(choice->path)));
 }
 
 void PanelTools::CopyPicture() {
@@ -471,3 +473,5 @@ void PanelTools::OnScriptChanged() {
     }
     RunScript(m_script, true);
 }
+
+}  // namespace lcdsim

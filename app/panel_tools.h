@@ -23,6 +23,8 @@
 #include "platform/shell.h"
 #include "platform/window.h"
 
+namespace lcdsim {
+
 class PanelTools {
 public:
     // `owner` owns the message boxes and the file dialogs, and gets the
@@ -105,3 +107,5 @@ private:
     bool m_running = false;
     bool m_rerunPending = false;
 };
+
+}  // namespace lcdsim

@@ -2,6 +2,8 @@
 
 #include "app/simulator_dlg.h"
 
+namespace lcdsim {
+
 PLAT_BEGIN_COMMAND_TABLE(SimulatorApp, plat::Application)
     plat::OnAppCommandEntry<plat::kIdHelp, &plat::Application::OnHelp>(),
 PLAT_END_COMMAND_TABLE()
@@ -18,3 +20,5 @@ bool SimulatorApp::InitInstance() {
     dlg.DoModal();  // accepted, cancelled or never shown: the program ends alike
     return false;
 }
+
+}  // namespace lcdsim

@@ -4,6 +4,8 @@
 
 #include "platform/application.h"
 
+namespace lcdsim {
+
 class SimulatorApp : public plat::Application {
 public:
     SimulatorApp();
@@ -15,3 +17,5 @@ public:
 
     PLAT_DECLARE_COMMAND_TABLE()
 };
+
+}  // namespace lcdsim

@@ -8,6 +8,8 @@
 #include "platform/application.h"
 #include "res/resource.h"
 
+namespace lcdsim {
+
 namespace {
 
 // The fields the dialog shows after start-up: 64 rows of 128 cells at
@@ -158,3 +160,5 @@ void SimulatorDlg::OnDropFiles(const std::vector<std::string>& paths) {
 void SimulatorDlg::OnPanelSavePng() { m_tools.Execute(ID_PANEL_SAVE_PNG); }
 void SimulatorDlg::OnPanelCopy() { m_tools.Execute(ID_PANEL_COPY); }
 void SimulatorDlg::OnPanelRerunScript() { m_tools.Execute(ID_PANEL_RERUN_SCRIPT); }
+
+}  // namespace lcdsim

@@ -15,6 +15,11 @@
 #include "platform/dialog.h"
 #include "platform/module.h"
 
+// The GUI tests' view of the dialog's members.
+struct SimulatorDlgAccess;
+
+namespace lcdsim {
+
 class SimulatorDlg : public plat::Dialog {
 public:
     explicit SimulatorDlg(plat::Window* parent = nullptr);
@@ -44,7 +49,7 @@ private:
     void ShowPanelMatrix();
 
     // The tests look at the members as a failed read leaves them.
-    friend struct SimulatorDlgAccess;
+    friend struct ::SimulatorDlgAccess;
 
     std::int32_t m_width = 0;
     std::int32_t m_height = 0;
@@ -65,3 +70,5 @@ private:
 
     PLAT_DECLARE_MESSAGE_TABLE()
 };
+
+}  // namespace lcdsim

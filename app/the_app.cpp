@@ -2,4 +2,8 @@
 // the process entry hands control to the framework.
 #include "app/simulator_app.h"
 
+namespace lcdsim {
+
 SimulatorApp theApp;
+
+}  // namespace lcdsim

@@ -13,6 +13,8 @@
 #include "platform/dialog_template.h"
 #include "res/resources.h"
 
+using namespace lcdsim;
+
 namespace {
 
 class FirstPaint : public QObject {

@@ -10,6 +10,8 @@
 #include "controllers/bus_log.h"
 #include "controllers/modules.h"
 
+using namespace lcdsim;
+
 namespace {
 
 constexpr double kSpiBytesPerSecond = 1.25e6;

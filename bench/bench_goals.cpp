@@ -26,8 +26,10 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 #include "platform/pixel_buffer.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/looks.h"
+#include "formats/writers.h"
+
+using namespace lcdsim;
 
 extern char** environ;
 
@@ -119,15 +121,15 @@ void BM_Goal_PngVsPlainLibpng(benchmark::State& state) {
     LcdWnd lcd;
     DrawDemoTexts(lcd);
     DrawDemoFigures(lcd);
-    const plat::PixelBuffer picture = render::PaintLook(lcd, render::WindowLook(lcd), 1);
+    const plat::PixelBuffer picture = formats::PaintLook(lcd, formats::WindowLook(lcd), 1);
     const std::vector<png_byte> rgb = benchpng::RgbBytes(picture);
     const auto w = static_cast<png_uint_32>(picture.Width()), h = static_cast<png_uint_32>(picture.Height());
     Compare(
         state,
         [&] {
             std::string png, error;
-            render::PaintLook(lcd, render::WindowLook(lcd), 1,
-                              [&](const plat::PixelBuffer& pixels) { render::EncodePng(pixels, png, error); });
+            formats::PaintLook(lcd, formats::WindowLook(lcd), 1,
+                              [&](const plat::PixelBuffer& pixels) { formats::EncodePng(pixels, png, error); });
             benchmark::DoNotOptimize(png.data());
         },
         [&] {

@@ -7,6 +7,8 @@
 #include "platform/headless.h"
 #include "platform/pixel_buffer.h"
 
+using namespace lcdsim;
+
 namespace {
 
 // The panel's client area in the dialog: its placeholder of 363 by 238

@@ -11,6 +11,8 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
+using namespace lcdsim;
+
 namespace {
 
 constexpr std::int32_t kRows = 1024;

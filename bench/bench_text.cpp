@@ -7,6 +7,8 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
+using namespace lcdsim;
+
 namespace {
 
 // 32 characters of 8 cells fill the 256 columns.

@@ -9,6 +9,8 @@
 
 #include "platform/pixel_buffer.h"
 
+using namespace lcdsim;
+
 namespace benchpng {
 
 inline void Append(png_structp png, png_bytep data, png_size_t size) {

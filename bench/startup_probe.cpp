@@ -14,6 +14,8 @@
 #include "res/resource.h"
 #include "res/resources.h"
 
+using namespace lcdsim;
+
 namespace {
 
 // Ends the dialog once the panel's widget has shown a painted panel.

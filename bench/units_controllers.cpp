@@ -10,6 +10,8 @@
 #include "controllers/bus_log.h"
 #include "controllers/modules.h"
 
+using namespace lcdsim;
+
 namespace {
 
 constexpr int kFrame = 1024;

@@ -11,8 +11,10 @@
 #include "bench/units.h"
 #include "lcd_wnd/demo.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/looks.h"
+#include "formats/writers.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -29,16 +31,16 @@ struct DemoPanel {
 LCDSIM_UNIT({"png_ours", "demonstration panel: paint and encode as lcdsim-render --png", 1, [] {
                  auto panel = std::make_shared<DemoPanel>();
                  return [panel] {
-                     const render::Look look = render::WindowLook(panel->lcd);
+                     const formats::Look look = formats::WindowLook(panel->lcd);
                      std::string png, error;
-                     render::PaintLook(panel->lcd, look, 1, [&](const plat::PixelBuffer& pixels) {
-                         render::EncodePng(pixels, png, error);
+                     formats::PaintLook(panel->lcd, look, 1, [&](const plat::PixelBuffer& pixels) {
+                         formats::EncodePng(pixels, png, error);
                      });
                  };
              }});
 LCDSIM_UNIT({"png_plain", "the same picture through plain libpng from RGB bytes", 1, [] {
                  DemoPanel panel;
-                 const plat::PixelBuffer pixels = render::PaintLook(panel.lcd, render::WindowLook(panel.lcd), 1);
+                 const plat::PixelBuffer pixels = formats::PaintLook(panel.lcd, formats::WindowLook(panel.lcd), 1);
                  auto rgb = std::make_shared<std::vector<png_byte>>(benchpng::RgbBytes(pixels));
                  const auto w = static_cast<png_uint_32>(pixels.Width());
                  const auto h = static_cast<png_uint_32>(pixels.Height());

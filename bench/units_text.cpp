@@ -8,6 +8,8 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
+using namespace lcdsim;
+
 namespace {
 
 // Two lines of each kind, each exactly 256 columns wide. Repetition i draws

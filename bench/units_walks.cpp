@@ -10,6 +10,8 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
+using namespace lcdsim;
+
 namespace {
 
 constexpr std::int32_t kRows = 1024;

@@ -17,7 +17,7 @@
 
 #include "file_io/temp_registry.h"
 
-namespace fileio {
+namespace lcdsim::fileio {
 
 namespace {
 

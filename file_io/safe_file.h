@@ -40,7 +40,7 @@
 #include <string>
 #include <string_view>
 
-namespace fileio {
+namespace lcdsim::fileio {
 
 class OutputSet {
 public:

@@ -12,7 +12,7 @@
 #include <cstring>
 #include <mutex>
 
-namespace fileio {
+namespace lcdsim::fileio {
 
 namespace {
 

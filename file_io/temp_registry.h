@@ -8,7 +8,7 @@
 
 #include <sys/types.h>
 
-namespace fileio {
+namespace lcdsim::fileio {
 
 class TempRegistry {
 public:

@@ -13,13 +13,15 @@
         }                                                                                        \
     } while (0)
 
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/export.h"
+#include "formats/import.h"
 #include "tests/support/render_readers.h"
 
+using namespace lcdsim;
+
 // Every export layout of `m` reads back as `m`.
-inline void CheckExportsReadBack(const render::CellMatrix& m) {
-    using namespace render;
+inline void CheckExportsReadBack(const formats::CellMatrix& m) {
+    using namespace formats;
     using testsupport::FromCHeader, testsupport::FromPbm, testsupport::FromXbm;
     FUZZ_CHECK(FromPages(Export(ExportFormat::Pages, m), m.cols, m.rows) == m);
     FUZZ_CHECK(FromKs0108(Export(ExportFormat::Ks0108, m), m.cols, m.rows) == m);

@@ -28,15 +28,18 @@
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"
 #include "render/frames.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "render/options.h"
 #include "render/run.h"
 #include "render/script.h"
+
+using namespace lcdsim;
 
 namespace {
 
 namespace fs = std::filesystem;
 using namespace render;
+using namespace formats;
 
 // Pictures above this many pixels are left out: they cost what the panel
 // allows, seconds at the largest, which says nothing about the command line.

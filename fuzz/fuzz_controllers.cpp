@@ -14,6 +14,8 @@
 #include "controllers/modules.h"
 #include "fuzz/fuzz_check.h"
 
+using namespace lcdsim;
+
 namespace {
 
 void CheckGlass(lcdsim::controllers::Module& m) {

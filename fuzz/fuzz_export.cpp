@@ -6,12 +6,15 @@
 #include <cstdint>
 #include <string_view>
 
-#include "render/export.h"
+#include "formats/export.h"
 #include "fuzz/fuzz_check.h"
+
+using namespace lcdsim;
 
 namespace {
 
 using namespace render;
+using namespace formats;
 using testsupport::FromCHeader, testsupport::FromPbm, testsupport::FromXbm;
 
 CellMatrix FromBits(const std::uint8_t* data, std::size_t size) {

@@ -13,13 +13,16 @@
 #include <string_view>
 
 #include "fuzz/fuzz_check.h"
-#include "render/byte_layout.h"
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/byte_layout.h"
+#include "formats/export.h"
+#include "formats/import.h"
+
+using namespace lcdsim;
 
 namespace {
 
 using namespace render;
+using namespace formats;
 
 constexpr std::size_t kHeader = 5;
 // Twice the largest raw frame (pages or rows of 1280 x 1024 cells): every

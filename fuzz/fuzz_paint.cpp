@@ -11,14 +11,17 @@
 
 #include "fuzz/fuzz_check.h"
 #include "lcd_wnd/panel_limits.h"
-#include "render/looks.h"
-#include "render/panel_picture.h"
-#include "render/writers.h"
+#include "formats/looks.h"
+#include "formats/panel_picture.h"
+#include "formats/writers.h"
 #include "tests/support/png_pixels.h"
+
+using namespace lcdsim;
 
 namespace {
 
 using namespace render;
+using namespace formats;
 
 constexpr std::size_t kHeader = 5;
 

@@ -9,13 +9,16 @@
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"
-#include "render/export.h"
+#include "formats/export.h"
 #include "fuzz/fuzz_check.h"
 #include "render/script.h"
+
+using namespace lcdsim;
 
 namespace {
 
 using namespace render;
+using namespace formats;
 
 // Bounds small enough that inputs reach both limit errors; the bounds
 // themselves are tested.

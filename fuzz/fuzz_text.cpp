@@ -13,12 +13,15 @@
 #include "render/explain.h"
 #include "fuzz/fuzz_check.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
 #include "tests/support/render_readers.h"
+
+using namespace lcdsim;
 
 namespace {
 
 using namespace render;
+using namespace formats;
 using testsupport::ExplainCp949, testsupport::ExplainUnicode;
 
 constexpr std::int32_t kCols = 64;

@@ -14,7 +14,7 @@
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
 
-namespace fwtext {
+namespace lcdsim::fwtext {
 
 extern const char kHeaderTemplate[];
 extern const char kSourceTemplate[];

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-namespace fwtext {
+namespace lcdsim::fwtext {
 
 struct KitOptions {
     bool cp949 = false;  // add lcdsim_fw_text_cp949 and the KS X 1001 table it needs

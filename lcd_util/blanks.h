@@ -5,6 +5,8 @@
 
 #include <string_view>
 
+namespace lcdsim {
+
 constexpr bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // `text` without its leading and trailing blanks.
@@ -13,3 +15,5 @@ constexpr std::string_view TrimBlanks(std::string_view text) {
     while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
     return text;
 }
+
+}  // namespace lcdsim

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <new>
 
+namespace lcdsim {
+
 Cell** AllocCells(std::int32_t rows, std::int32_t cols) {
     if (rows < 0 || cols < 0) return nullptr;
     Cell** cells = new (std::nothrow) Cell*[static_cast<std::size_t>(rows)];
@@ -23,3 +25,5 @@ void FreeCells(Cell** cells, std::int32_t rows) {
     for (std::int32_t i = 0; i < rows; ++i) delete[] cells[i];
     delete[] cells;
 }
+
+}  // namespace lcdsim

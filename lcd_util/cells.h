@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace lcdsim {
+
 using Cell = std::uint8_t;
 
 // A new all-dark matrix of `rows` rows of `cols` cells, or null when a count
@@ -13,3 +15,5 @@ Cell** AllocCells(std::int32_t rows, std::int32_t cols);
 
 // Releases a matrix from AllocCells; null is ignored.
 void FreeCells(Cell** cells, std::int32_t rows);
+
+}  // namespace lcdsim

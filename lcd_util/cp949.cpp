@@ -2,6 +2,8 @@
 
 #include "lcd_util/iconv_converter.h"
 
+namespace lcdsim {
+
 namespace {
 
 constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
@@ -154,3 +156,5 @@ std::optional<std::string> Utf8ToCp949Strict(std::string_view utf8, std::size_t*
 std::string Cp949ToUtf8(std::string_view cp949) {
     return Convert(cp949, "UTF-8", "CP949", Cp949Unit, kReplacementUtf8);
 }
+
+}  // namespace lcdsim

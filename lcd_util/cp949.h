@@ -12,7 +12,9 @@
 
 // What a character with no CP949 code becomes: the two bytes of the
 // ideographic space, which the panel draws as an empty 16-cell box.
-inline constexpr char kCp949Unmappable[] = "\xA1\xA1";
+namespace lcdsim {
+
+constexpr char kCp949Unmappable[] = "\xA1\xA1";
 
 // UTF-8 to CP949. Every character without a CP949 code, and every maximal
 // malformed UTF-8 sequence, becomes kCp949Unmappable; everything else is
@@ -35,3 +37,5 @@ std::optional<std::size_t> FindMalformedUtf8(std::string_view utf8);
 // byte cannot trail it, only the lead byte is replaced, so an ASCII byte
 // after it survives.
 std::string Cp949ToUtf8(std::string_view cp949);
+
+}  // namespace lcdsim

@@ -15,6 +15,8 @@
 #include <cstddef>
 #include <cstdint>
 
+namespace lcdsim {
+
 inline constexpr int kGlyphRows = 16;
 inline constexpr int kBandRows = 8;
 
@@ -40,3 +42,5 @@ static_assert(kJamoGlyphCount == 360);
 
 extern const std::uint8_t g_asciiFont[kAsciiGlyphCount * kAsciiGlyphBytes];
 extern const std::uint8_t g_hangulFont[kJamoGlyphCount * kJamoGlyphBytes];
+
+}  // namespace lcdsim

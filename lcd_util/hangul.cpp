@@ -6,6 +6,8 @@
 #include "lcd_util/johab.h"
 
 // Field value -> jamo index; KS X 1001 annex 3 leaves the zeros unassigned.
+namespace lcdsim {
+
 constexpr std::uint8_t g_choIndex[kChoIndexCount] = {
     0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 0, 0, 0,
 };
@@ -72,3 +74,5 @@ void ComposeHangul(std::uint16_t johab, std::uint8_t out[kJamoGlyphBytes]) {
     OrGlyph(choice.vowelGlyph, out);
     if (choice.finalGlyph != kNoGlyph) OrGlyph(choice.finalGlyph, out);
 }
+
+}  // namespace lcdsim

@@ -12,6 +12,8 @@
 
 #include "lcd_util/fonts.h"
 
+namespace lcdsim {
+
 inline constexpr int kChoIndexCount = 24;     // initial fields 24-31 lie outside the code domain
 inline constexpr int kJohabFieldValues = 32;  // every value of a 5-bit field
 inline constexpr int kVowelIndexCount = kVowelsPerSet;
@@ -47,3 +49,5 @@ JamoChoice ChooseJamoGlyphs(std::uint16_t johab);
 // The 16x16 glyph of johab in the glyph format of fonts.h: the initial glyph,
 // OR the vowel glyph, OR the final glyph when there is one.
 void ComposeHangul(std::uint16_t johab, std::uint8_t out[kJamoGlyphBytes]);
+
+}  // namespace lcdsim

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <string>
 
+namespace lcdsim {
+
 inline std::string HexDigits(unsigned value, int digits) {
     char text[16];
     std::snprintf(text, sizeof text, "%0*X", digits, value);
@@ -24,3 +26,5 @@ constexpr int HexDigitValue(char c) {
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return -1;
 }
+
+}  // namespace lcdsim

@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace lcdsim {
+
 namespace {
 const iconv_t kNoDescriptor = reinterpret_cast<iconv_t>(-1);
 }  // namespace
@@ -41,3 +43,5 @@ std::optional<std::string> IconvConverter::Convert(std::string_view in) {
     if (!ConvertAll(in, out)) return std::nullopt;
     return out;
 }
+
+}  // namespace lcdsim

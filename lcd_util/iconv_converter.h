@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+namespace lcdsim {
+
 class IconvConverter {
 public:
     // `to` and `from` are iconv's encoding names ("UTF-8", "CP949", ...).
@@ -31,3 +33,5 @@ public:
 private:
     iconv_t m_cd;
 };
+
+}  // namespace lcdsim

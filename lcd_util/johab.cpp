@@ -2,6 +2,8 @@
 
 #include <array>
 
+namespace lcdsim {
+
 namespace {
 
 // KS order: 0xA4A1 ㄱ .. 0xA4BE ㅎ, then 0xA4BF ㅏ .. 0xA4D3 ㅣ.
@@ -64,3 +66,5 @@ int KsToJohab(unsigned char* out, const unsigned char* in) {
     out[1] = static_cast<unsigned char>(johab & 0xFF);
     return 2;
 }
+
+}  // namespace lcdsim

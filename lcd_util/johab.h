@@ -16,6 +16,8 @@
 #include <cstdint>
 
 // Syllable block: rows 0xB0..0xC8, trails 0xA1..0xFE, row by row.
+namespace lcdsim {
+
 inline constexpr unsigned kFirstSyllableLead = 0xB0;
 inline constexpr unsigned kLastSyllableLead = 0xC8;
 inline constexpr unsigned kFirstSyllableTrail = 0xA1;
@@ -79,3 +81,5 @@ std::uint16_t JamoToJohab(std::uint16_t code);
 // whatever it holds, out receives the Johab code high byte first, and 2 is
 // returned; the caller must not step over a terminator taken as trail byte.
 int KsToJohab(unsigned char* out, const unsigned char* in);
+
+}  // namespace lcdsim

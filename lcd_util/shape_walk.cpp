@@ -9,6 +9,8 @@
 #include <functional>
 #include <vector>
 
+namespace lcdsim {
+
 namespace {
 
 bool InMatrix(std::int64_t x, std::int64_t y, std::int32_t cols, std::int32_t rows) {
@@ -591,3 +593,5 @@ void WalkCircle(std::int32_t cx, std::int32_t cy, std::int32_t r, std::int32_t c
     else
         WalkCircleRunsTogether(plan, cx, cy, [&plot](std::int32_t x, std::int32_t y) { plot(x, y); });
 }
+
+}  // namespace lcdsim

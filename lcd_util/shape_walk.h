@@ -15,6 +15,8 @@
 #include <type_traits>
 #include <utility>
 
+namespace lcdsim {
+
 using PlotFn = std::function<void(std::int32_t x, std::int32_t y)>;
 
 // The line walk: lights the start cell, then one cell for each step along
@@ -156,7 +158,7 @@ struct CirclePoint {
     int colSign, rowSign;
     bool swapped;
 };
-inline constexpr CirclePoint kCirclePoints[8] = {{1, 1, false}, {1, -1, false}, {-1, -1, false}, {-1, 1, false},
+constexpr CirclePoint kCirclePoints[8] = {{1, 1, false}, {1, -1, false}, {-1, -1, false}, {-1, 1, false},
                                                  {1, 1, true},  {1, -1, true},  {-1, -1, true},  {-1, 1, true}};
 
 // A run: one point (kCirclePoints[point]) from pass `from` to the pass
@@ -366,3 +368,5 @@ void WalkCircleFully(std::int64_t cx, std::int64_t cy, std::int64_t r,
 // The y of the pair whose x is `x` (0 <= x, and x not the last pair), as the
 // walk computes it step by step; exposed for tests.
 std::int64_t CircleYAt(std::int64_t r, std::int64_t x);
+
+}  // namespace lcdsim

@@ -4,6 +4,8 @@
 
 #include "lcd_util/johab.h"
 
+namespace lcdsim {
+
 namespace {
 
 constexpr int kVowelCount = 21;
@@ -124,3 +126,5 @@ Utf8Char DecodeUtf8(std::string_view text) {
     if (i < info.length) return {0, i, false};
     return {cp, i, true};
 }
+
+}  // namespace lcdsim

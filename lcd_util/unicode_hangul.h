@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+namespace lcdsim {
+
 inline constexpr char32_t kFirstModernSyllable = 0xAC00;
 inline constexpr char32_t kLastModernSyllable = 0xD7A3;
 inline constexpr int kModernSyllableCount = 11172;
@@ -49,3 +51,5 @@ Utf8Char DecodeUtf8(std::string_view text);
 
 // The UTF-8 bytes of `cp`, which must be a code point other than a surrogate.
 std::string EncodeUtf8(char32_t cp);
+
+}  // namespace lcdsim

@@ -8,7 +8,9 @@
 
 // "1.가나다-까마귀둥지위를 날아간새": 32 bytes of CP949, one group per
 // character, which spans exactly the 256 columns of the default matrix.
-inline constexpr char kDemoKoreanLine[] =
+namespace lcdsim {
+
+constexpr char kDemoKoreanLine[] =
     "1" "."
     "\xB0\xA1" "\xB3\xAA" "\xB4\xD9"                          // 가 나 다
     "-"
@@ -18,10 +20,12 @@ inline constexpr char kDemoKoreanLine[] =
     "\xB3\xAF" "\xBE\xC6" "\xB0\xA3" "\xBB\xF5";              // 날 아 간 새
 static_assert(sizeof(kDemoKoreanLine) == 32 + 1);
 
-inline constexpr char kDemoAsciiLine[] = "abcdefABCDEF1234567890!@#$%^&*()_+-=";
+constexpr char kDemoAsciiLine[] = "abcdefABCDEF1234567890!@#$%^&*()_+-=";
 static_assert(sizeof(kDemoAsciiLine) == 36 + 1);
 
 // The Korean line at (0, 0), the ASCII line at (0, 16).
 void DrawDemoTexts(LcdWnd& lcd);
 // The circle of radius 30 around (30, 40), then the line from (30, 40) to (120, 40).
 void DrawDemoFigures(LcdWnd& lcd);
+
+}  // namespace lcdsim

@@ -5,6 +5,8 @@
 #include "lcd_util/shape_walk.h"
 #include "lcd_wnd/lcd_wnd.h"
 
+namespace lcdsim {
+
 namespace {
 
 // Rounds toward minus infinity, so that the pixels left of and above the
@@ -105,3 +107,5 @@ void LcdWnd::OnMouseMove(unsigned flags, plat::Point point) {
     }
     FollowStroke(CellFromPoint(point));
 }
+
+}  // namespace lcdsim

@@ -19,6 +19,8 @@
 #include "lcd_util/johab.h"
 #include "lcd_wnd/lcd_wnd.h"
 
+namespace lcdsim {
+
 namespace {
 
 constexpr std::int32_t kAsciiAdvance = kAsciiGlyphWidth;
@@ -210,3 +212,5 @@ void LcdWnd::DrawString(std::int32_t left, std::int32_t y, const char* text) {
     }
     RequestRepaint(changed);
 }
+
+}  // namespace lcdsim

@@ -10,6 +10,8 @@
 #include "platform/update_area.h"
 #include "lcd_util/shape_walk.h"
 
+namespace lcdsim {
+
 namespace {
 // A yellow-green STN module: dark dots on a pale green-grey glass, so that
 // lit cells stand apart from both the glass and the mid-grey grid.
@@ -313,3 +315,5 @@ void LcdWnd::DrawDot(plat::DrawContext* surface, std::int32_t x, std::int32_t y)
     const std::int32_t p = m_dotSize;
     surface->FillRect({x * p, y * p, x * p + p, y * p + p}, &m_dotBrush);
 }
+
+}  // namespace lcdsim

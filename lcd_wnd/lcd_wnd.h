@@ -17,6 +17,8 @@
 #include "platform/geometry.h"
 #include "platform/window.h"
 
+namespace lcdsim {
+
 inline constexpr std::int32_t kDefaultRows = 128;
 inline constexpr std::int32_t kDefaultCols = 256;
 inline constexpr std::int32_t kDefaultDotSize = 2;
@@ -271,3 +273,5 @@ private:
     plat::Point m_strokeCell;  // where the stroke was at the last message
     bool m_tipShown = false;
 };
+
+}  // namespace lcdsim

@@ -2,6 +2,8 @@
 
 #include <cassert>
 
+namespace lcdsim {
+
 OffscreenDC::OffscreenDC(plat::DrawContext* target, plat::Rect area) {
     assert(target != nullptr && "OffscreenDC needs a target");
     m_target = target;
@@ -29,3 +31,5 @@ OffscreenDC::~OffscreenDC() {
         HandBack();
     }
 }
+
+}  // namespace lcdsim

@@ -7,6 +7,8 @@
 #include "platform/draw_objects.h"
 #include "platform/geometry.h"
 
+namespace lcdsim {
+
 class OffscreenDC : public plat::DrawContext {
 public:
     // `target` must not be null and must outlive the surface; `area` is in
@@ -26,3 +28,5 @@ private:
     plat::Rect m_area;
     bool m_offscreen = false;
 };
+
+}  // namespace lcdsim

@@ -6,7 +6,11 @@
 
 #include <cstdint>
 
+namespace lcdsim {
+
 inline constexpr std::int32_t kMaxMatrixWidth = 1280;
 inline constexpr std::int32_t kMaxMatrixHeight = 1024;
 inline constexpr std::int32_t kMinPitch = 1;
 inline constexpr std::int32_t kMaxPitch = 10;
+
+}  // namespace lcdsim

@@ -17,6 +17,8 @@
 #include <immintrin.h>
 #endif
 
+namespace lcdsim {
+
 namespace {
 
 using plat::Colour;
@@ -331,3 +333,5 @@ void PaintPanelRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Poi
         });
     }
 }
+
+}  // namespace lcdsim

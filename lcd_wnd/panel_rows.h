@@ -16,6 +16,8 @@
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 
+namespace lcdsim {
+
 struct PanelRows {
     const Cell* const* cells;  // rows by cols, as LcdWnd holds them
     std::int32_t rows;
@@ -36,3 +38,5 @@ enum class RowSimd { kBest, kBaseline };
 // within the pixels; nothing outside it is touched.
 void PaintPanelRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point origin, const plat::Rect& part,
                     RowSimd simd = RowSimd::kBest);
+
+}  // namespace lcdsim

@@ -34,9 +34,41 @@ constexpr auto kFrameTime = std::chrono::microseconds(1000000 / 60);
 constexpr int kFollowPollMs = 20;
 
 int Usage(const char* message) {
-    std::fprintf(stderr, "lcdsim-bus-view: %s\nUsage: lcdsim-bus-view [--look NAME] [--scale N] [--seed N] MODULE [FILE]\nModules: %s\n",
-                 message, lcdsim::controllers::ModuleNames().c_str());
+    std::fprintf(stderr, "lcdsim-bus-view: %s (see --help)\n", message);
     return 2;
+}
+
+void Help() {
+    std::printf(
+        "Usage: lcdsim-bus-view [OPTION]... MODULE [FILE]\n"
+        "Show a display module's glass in a window, following its bus log as it grows.\n"
+        "\n"
+        "FILE is a bus log (see lcdsim-render --help, --bus); without FILE, or when it\n"
+        "is -, the log comes from standard input, so that a firmware's host build can\n"
+        "pipe its bus in. Lines are played on the module's controller as soon as they\n"
+        "are whole; a file is followed at its end as it grows, the end of a pipe\n"
+        "leaves the last glass on show until the window is closed. The window\n"
+        "repaints at most 60 times a second.\n"
+        "\n"
+        "Options:\n"
+        "  --look NAME   the module's look (window, stn-yellow-green, stn-blue,\n"
+        "                oled-white, oled-blue, oled-yellow-blue)\n"
+        "  --scale N     each pixel N by N, 1 to 16 (default 1)\n"
+        "  --seed N      the RAM at power-on holds a pattern from N instead of zeros\n"
+        "  --help        this help; --version the version\n"
+        "\n"
+        "Modules:\n");
+    for (const lcdsim::controllers::ModuleInfo& m : lcdsim::controllers::Modules())
+        std::printf("  %-16s %s, %dx%d%s\n", m.name, m.controller, m.width, m.height,
+                    m.chips > 1 ? (", " + std::to_string(m.chips) + " chips").c_str() : "");
+    std::printf(
+        "\n"
+        "With LCDSIM_DUMP=FILE.png no window opens: the log is played to its end and\n"
+        "the glass written there as PNG.\n"
+        "\n"
+        "Exit status: 0 when the window is closed or the dump written; 1 when the\n"
+        "log has a malformed line (reported as FILE:LINE: expected ...) or the\n"
+        "window cannot open; 2 for a usage error.\n");
 }
 
 bool Number(const char* text, unsigned long max, unsigned long& out) {
@@ -104,6 +136,14 @@ int main(int argc, char** argv) {
     int i = 1;
     for (; i < argc && argv[i][0] == '-' && argv[i][1] == '-'; ++i) {
         const std::string option = argv[i];
+        if (option == "--help") {
+            Help();
+            return 0;
+        }
+        if (option == "--version") {
+            std::printf("lcdsim-bus-view %s\n", lcdsim_version());
+            return 0;
+        }
         if (i + 1 >= argc) return Usage(("expected a value after " + option).c_str());
         if (option == "--look") {
             look = argv[++i];

@@ -10,18 +10,20 @@
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/panel_limits.h"
 #include "lib/lcdsim_internal.h"
-#include "render/byte_layout.h"
-#include "render/export.h"
-#include "render/import.h"
-#include "render/panel_picture.h"
-#include "render/unicode_text.h"
-#include "render/writers.h"
+#include "formats/byte_layout.h"
+#include "formats/export.h"
+#include "formats/import.h"
+#include "formats/panel_picture.h"
+#include "lcd_wnd/unicode_text.h"
+#include "formats/writers.h"
+
+using namespace lcdsim;
 
 static_assert(LCDSIM_MAX_WIDTH == kMaxMatrixWidth && LCDSIM_MAX_HEIGHT == kMaxMatrixHeight &&
                   LCDSIM_MIN_PITCH == kMinPitch && LCDSIM_MAX_PITCH == kMaxPitch,
               "the library's ranges are the dialog's");
 
-namespace liblcdsim {
+namespace lcdsim::liblcdsim {
 
 namespace {
 
@@ -59,13 +61,13 @@ bool KnownLayout(int layout) {
 }
 
 std::size_t FrameSize(const LcdWnd& lcd, int layout) {
-    const auto size = [&](render::Layout l) {
-        return static_cast<std::size_t>(render::ByteLayout(l, lcd.Cols(), lcd.Rows()).Size());
+    const auto size = [&](formats::Layout l) {
+        return static_cast<std::size_t>(formats::ByteLayout(l, lcd.Cols(), lcd.Rows()).Size());
     };
     switch (layout) {
-    case LCDSIM_LAYOUT_PAGES: return size(render::Layout::Pages);
-    case LCDSIM_LAYOUT_KS0108: return size(render::Layout::Ks0108);
-    case LCDSIM_LAYOUT_ROWS: return size(render::Layout::RowsMsbFirst);
+    case LCDSIM_LAYOUT_PAGES: return size(formats::Layout::Pages);
+    case LCDSIM_LAYOUT_KS0108: return size(formats::Layout::Ks0108);
+    case LCDSIM_LAYOUT_ROWS: return size(formats::Layout::RowsMsbFirst);
     }
     return 0;
 }
@@ -87,25 +89,25 @@ int CheckFrame(const char* function, const lcdsim_panel* p, int layout, const vo
     return LCDSIM_OK;
 }
 
-std::vector<std::uint8_t> FrameBytes(const render::CellMatrix& m, int layout) {
+std::vector<std::uint8_t> FrameBytes(const formats::CellMatrix& m, int layout) {
     switch (layout) {
-    case LCDSIM_LAYOUT_PAGES: return render::ToPages(m);
+    case LCDSIM_LAYOUT_PAGES: return formats::ToPages(m);
     case LCDSIM_LAYOUT_KS0108: {
         std::vector<std::uint8_t> all;
-        for (const auto& half : render::ToKs0108Halves(m)) all.insert(all.end(), half.begin(), half.end());
+        for (const auto& half : formats::ToKs0108Halves(m)) all.insert(all.end(), half.begin(), half.end());
         return all;
     }
-    case LCDSIM_LAYOUT_ROWS: return render::ToRows(m);
+    case LCDSIM_LAYOUT_ROWS: return formats::ToRows(m);
     }
     return {};
 }
 
-std::optional<render::CellMatrix> ReadFrame(std::string_view bytes, int layout, std::int32_t cols,
+std::optional<formats::CellMatrix> ReadFrame(std::string_view bytes, int layout, std::int32_t cols,
                                             std::int32_t rows) {
     switch (layout) {
-    case LCDSIM_LAYOUT_PAGES: return render::FromPages(bytes, cols, rows);
-    case LCDSIM_LAYOUT_KS0108: return render::FromKs0108(bytes, cols, rows);
-    case LCDSIM_LAYOUT_ROWS: return render::FromRows(bytes, cols, rows);
+    case LCDSIM_LAYOUT_PAGES: return formats::FromPages(bytes, cols, rows);
+    case LCDSIM_LAYOUT_KS0108: return formats::FromKs0108(bytes, cols, rows);
+    case LCDSIM_LAYOUT_ROWS: return formats::FromRows(bytes, cols, rows);
     }
     return std::nullopt;
 }
@@ -120,9 +122,9 @@ int Fail(int code, std::string message) {
 
 int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdWnd& lcd, PictureOptions& out) {
     const std::string f(function);
-    out.look = render::WindowLook(lcd);
+    out.look = formats::WindowLook(lcd);
     out.scale = 1;
-    out.name = std::string(render::kDefaultExportName);
+    out.name = std::string(formats::kDefaultExportName);
     if (opt == nullptr) return LCDSIM_OK;
     // The first version's members are all a caller may leave out of `size`
     // only by being older than this header; anything smaller is not a
@@ -132,20 +134,20 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdW
         return Fail(LCDSIM_EINVAL, f + ": options.size is " + std::to_string(opt->size) +
                                        "; start from LCDSIM_SAVE_OPTIONS_INIT");
     if (opt->look != nullptr) {
-        const auto look = render::FindLook(opt->look, lcd);
+        const auto look = formats::FindLook(opt->look, lcd);
         if (!look)
             return Fail(LCDSIM_EFORMAT,
-                        f + ": unknown look " + Quoted(opt->look) + "; expected one of " + render::LookNames());
+                        f + ": unknown look " + Quoted(opt->look) + "; expected one of " + formats::LookNames());
         out.look = *look;
     }
     if (opt->scale != 0) {
-        if (opt->scale < 1 || opt->scale > render::kMaxScale)
-            return Fail(LCDSIM_EINVAL, f + ": expected a scale from 1 to " + std::to_string(render::kMaxScale) +
+        if (opt->scale < 1 || opt->scale > formats::kMaxScale)
+            return Fail(LCDSIM_EINVAL, f + ": expected a scale from 1 to " + std::to_string(formats::kMaxScale) +
                                            ", got " + std::to_string(opt->scale));
         out.scale = opt->scale;
     }
     if (opt->name != nullptr) {
-        if (auto error = render::CheckExportName(opt->name))
+        if (auto error = formats::CheckExportName(opt->name))
             return Fail(LCDSIM_EINVAL, f + ": the name " + Quoted(opt->name) + ": " + *error);
         out.name = opt->name;
     }
@@ -153,12 +155,12 @@ int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdW
 }
 
 int PanelPng(const char* function, LcdWnd& lcd, const PictureOptions& options, std::string& png) {
-    if (auto error = render::CheckScale(options.scale, render::PictureWidth(lcd), render::PictureHeight(lcd)))
+    if (auto error = formats::CheckScale(options.scale, formats::PictureWidth(lcd), formats::PictureHeight(lcd)))
         return Fail(LCDSIM_EINVAL, std::string(function) + ": " + *error);
     std::string error;
     bool ok = true;
-    render::PaintLook(lcd, options.look, options.scale,
-                      [&](const plat::PixelBuffer& pixels) { ok = render::EncodePng(pixels, png, error); });
+    formats::PaintLook(lcd, options.look, options.scale,
+                      [&](const plat::PixelBuffer& pixels) { ok = formats::EncodePng(pixels, png, error); });
     if (!ok) return Fail(LCDSIM_ENOMEM, std::string(function) + ": " + error);
     return LCDSIM_OK;
 }
@@ -169,7 +171,7 @@ int WriteFile(const char* function, const std::string& path, const std::string& 
     return LCDSIM_OK;
 }
 
-}  // namespace liblcdsim
+}  // namespace lcdsim::liblcdsim
 
 using liblcdsim::Fail;
 using liblcdsim::Guard;
@@ -256,7 +258,7 @@ int lcdsim_text_utf8(lcdsim_panel* p, int x, int y, const char* utf8, unsigned f
             return Fail(LCDSIM_EENCODING,
                         "lcdsim_text_utf8: malformed UTF-8 at byte " + std::to_string(*bad) + "; nothing drawn");
         if ((flags & LCDSIM_UNICODE) != 0)
-            render::DrawUnicodeString(p->lcd, x, y, text);
+            DrawUnicodeString(p->lcd, x, y, text);
         else
             p->lcd.DrawString(x, y, Utf8ToCp949(text).c_str());
         return LCDSIM_OK;
@@ -271,7 +273,7 @@ int lcdsim_export_frame(const lcdsim_panel* p, lcdsim_layout layout, unsigned ch
     return Guard("lcdsim_export_frame", [&] {
         const int raw = liblcdsim::RawLayout(&layout);
         if (int e = liblcdsim::CheckFrame("lcdsim_export_frame", p, raw, buf, size); e != LCDSIM_OK) return e;
-        const std::vector<std::uint8_t> bytes = liblcdsim::FrameBytes(render::CellMatrix::Of(p->lcd), raw);
+        const std::vector<std::uint8_t> bytes = liblcdsim::FrameBytes(formats::CellMatrix::Of(p->lcd), raw);
         if (!bytes.empty()) std::memcpy(buf, bytes.data(), bytes.size());
         return LCDSIM_OK;
     });
@@ -301,10 +303,10 @@ int lcdsim_save(const lcdsim_panel* p, const char* path, const char* format, con
         if (path == nullptr || *path == '\0') return Fail(LCDSIM_EINVAL, "lcdsim_save: the path is NULL or empty");
         if (format == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_save: the format is NULL");
         const std::string_view name(format);
-        const auto exportFormat = render::ParseExportFormat(name);
+        const auto exportFormat = formats::ParseExportFormat(name);
         if (!exportFormat && name != "png" && name != "cells")
             return Fail(LCDSIM_EFORMAT, "lcdsim_save: unknown format " + liblcdsim::Quoted(format) + "; expected png, cells, " +
-                                            render::ExportFormatList());
+                                            formats::ExportFormatList());
         liblcdsim::PictureOptions options;
         if (int e = liblcdsim::ReadOptions(kFunction, opt, p->lcd, options); e != LCDSIM_OK) return e;
         // Painting borrows the panel for a moment (a headless window, the
@@ -312,9 +314,9 @@ int lcdsim_save(const lcdsim_panel* p, const char* path, const char* format, con
         auto& lcd = const_cast<LcdWnd&>(p->lcd);
         std::string bytes;
         if (exportFormat)
-            bytes = render::Export(*exportFormat, render::CellMatrix::Of(lcd), options.name);
+            bytes = formats::Export(*exportFormat, formats::CellMatrix::Of(lcd), options.name);
         else if (name == "cells")
-            bytes = render::FormatCells(lcd);
+            bytes = formats::FormatCells(lcd);
         else if (int e = liblcdsim::PanelPng(kFunction, lcd, options, bytes); e != LCDSIM_OK)
             return e;
         return liblcdsim::WriteFile(kFunction, path, bytes);

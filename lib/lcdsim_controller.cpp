@@ -7,6 +7,8 @@
 #include "controllers/modules.h"
 #include "lib/lcdsim_internal.h"
 
+using namespace lcdsim;
+
 struct lcdsim_controller {
     lcdsim_panel* panel;
     std::unique_ptr<lcdsim::controllers::Module> module;

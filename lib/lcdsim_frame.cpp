@@ -12,14 +12,16 @@
 
 #include "lcd_wnd/panel_limits.h"
 #include "lib/lcdsim_internal.h"
-#include "render/expect.h"
-#include "render/export.h"
-#include "render/import.h"
-#include "render/input_file.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/expect.h"
+#include "formats/export.h"
+#include "formats/import.h"
+#include "formats/input_file.h"
+#include "formats/looks.h"
+#include "formats/writers.h"
 
-namespace liblcdsim {
+using namespace lcdsim;
+
+namespace lcdsim::liblcdsim {
 
 namespace {
 
@@ -39,8 +41,8 @@ bool HasCellsExtension(std::string_view path) {
 
 // Reads what FormatCells writes: rows of equal length, each ended by a
 // newline (the last one may lack it), of '#' and '.' only.
-render::DecodedFrame DecodeCells(std::string_view bytes) {
-    render::DecodedFrame out;
+formats::DecodedFrame DecodeCells(std::string_view bytes) {
+    formats::DecodedFrame out;
     if (!bytes.empty() && bytes.back() == '\n') bytes.remove_suffix(1);
     std::int32_t cols = -1, rows = 0;
     std::string cells;
@@ -67,7 +69,7 @@ render::DecodedFrame DecodeCells(std::string_view bytes) {
         cells.append(row);
         start = end + 1;
     }
-    render::CellMatrix m(cols < 0 ? 0 : cols, rows);
+    formats::CellMatrix m(cols < 0 ? 0 : cols, rows);
     for (std::int32_t y = 0; y < m.rows; ++y)
         for (std::int32_t x = 0; x < m.cols; ++x)
             m.Set(x, y, cells[static_cast<std::size_t>(y) * static_cast<std::size_t>(m.cols) +
@@ -78,24 +80,24 @@ render::DecodedFrame DecodeCells(std::string_view bytes) {
 
 int UnknownExtension(const char* function, const std::string& path) {
     return Fail(LCDSIM_EFORMAT, std::string(function) + ": " + path + ": expected a file name ending in " +
-                                    std::string(kCellsExtension) + ", " + render::ImportExtensionList() +
+                                    std::string(kCellsExtension) + ", " + formats::ImportExtensionList() +
                                     ", which names its format");
 }
 
 bool KnownExtension(const std::string& path) {
-    return HasCellsExtension(path) || render::FormatOfFileName(path).has_value();
+    return HasCellsExtension(path) || formats::FormatOfFileName(path).has_value();
 }
 
 // The frame's bytes in the format of `path`, whose extension is known.
 int FrameBytes(const char* function, const LcdWnd& lcd, const std::string& path, std::string& out) {
     if (HasCellsExtension(path)) {
-        out = render::FormatCells(lcd);
+        out = formats::FormatCells(lcd);
         return LCDSIM_OK;
     }
-    const auto format = render::FormatOfFileName(path);
+    const auto format = formats::FormatOfFileName(path);
     if (!format) return UnknownExtension(function, path);
-    const render::CellMatrix m = render::CellMatrix::Of(lcd);
-    if (*format == render::ImportFormat::Png) {
+    const formats::CellMatrix m = formats::CellMatrix::Of(lcd);
+    if (*format == formats::ImportFormat::Png) {
         // One pixel per cell, lit black on white: what the PNG reader takes back.
         plat::PixelBuffer pixels(m.cols, m.rows, plat::Rgb(0xFF, 0xFF, 0xFF));
         for (std::int32_t y = 0; y < m.rows; ++y) {
@@ -104,11 +106,11 @@ int FrameBytes(const char* function, const LcdWnd& lcd, const std::string& path,
                 if (m.At(x, y) != 0) row[x] = plat::Rgb(0, 0, 0);
         }
         std::string error;
-        if (!render::EncodePng(pixels, out, error)) return Fail(LCDSIM_ENOMEM, std::string(function) + ": " + error);
+        if (!formats::EncodePng(pixels, out, error)) return Fail(LCDSIM_ENOMEM, std::string(function) + ": " + error);
         return LCDSIM_OK;
     }
-    const auto exportFormat = render::ParseExportFormat(render::ImportFormatName(*format));
-    out = render::Export(*exportFormat, m);
+    const auto exportFormat = formats::ParseExportFormat(formats::ImportFormatName(*format));
+    out = formats::Export(*exportFormat, m);
     return LCDSIM_OK;
 }
 
@@ -125,32 +127,32 @@ void CopyReport(const std::string& text, char* report, std::size_t size) {
     report[n] = '\0';
 }
 
-// The comparison of a cells frame, as render::CheckExpected does it for the others.
-render::ExpectResult CheckCells(LcdWnd& lcd, const std::string& path, bool paintDiff) {
-    render::ExpectResult result;
-    const render::InputFile in = render::ReadInputFile(path, render::kMaxFrameFileBytes, "a cells frame");
+// The comparison of a cells frame, as formats::CheckExpected does it for the others.
+formats::ExpectResult CheckCells(LcdWnd& lcd, const std::string& path, bool paintDiff) {
+    formats::ExpectResult result;
+    const formats::InputFile in = formats::ReadInputFile(path, formats::kMaxFrameFileBytes, "a cells frame");
     if (in.error) {
         result.error = *in.error;
         result.badInput = true;
         return result;
     }
-    render::DecodedFrame frame = DecodeCells(in.bytes);
+    formats::DecodedFrame frame = DecodeCells(in.bytes);
     if (!frame.cells) {
         result.error = path + ": " + frame.error;
         result.badInput = true;
         return result;
     }
-    const render::CellMatrix panel = render::CellMatrix::Of(lcd);
-    const render::FrameComparison c = render::CompareFrames(panel, *frame.cells);
-    if (c.count > 0 || c.otherSize) result.difference = path + ": " + render::DescribeDifferences(c, panel, *frame.cells);
+    const formats::CellMatrix panel = formats::CellMatrix::Of(lcd);
+    const formats::FrameComparison c = formats::CompareFrames(panel, *frame.cells);
+    if (c.count > 0 || c.otherSize) result.difference = path + ": " + formats::DescribeDifferences(c, panel, *frame.cells);
     if (paintDiff) {
-        if (auto error = render::CheckScale(1, render::DifferencePictureWidth(lcd, *frame.cells),
-                                            render::DifferencePictureHeight(lcd, *frame.cells))) {
+        if (auto error = formats::CheckScale(1, formats::DifferencePictureWidth(lcd, *frame.cells),
+                                            formats::DifferencePictureHeight(lcd, *frame.cells))) {
             result.error = *error;
             return result;
         }
         std::string png, error;
-        if (!render::EncodePng(render::PaintDifferences(lcd, *frame.cells, 1), png, error)) {
+        if (!formats::EncodePng(formats::PaintDifferences(lcd, *frame.cells, 1), png, error)) {
             result.error = error;
             return result;
         }
@@ -161,7 +163,7 @@ render::ExpectResult CheckCells(LcdWnd& lcd, const std::string& path, bool paint
 
 }  // namespace
 
-}  // namespace liblcdsim
+}  // namespace lcdsim::liblcdsim
 
 using liblcdsim::Fail;
 using liblcdsim::Guard;
@@ -205,9 +207,9 @@ int lcdsim_expect_frame(const lcdsim_panel* p, const char* path, const char* dif
         }
         const bool update = (flags & LCDSIM_EXPECT_UPDATE) != 0;
         const bool paintDiff = diff_png != nullptr && !update;
-        const render::ExpectResult result = liblcdsim::HasCellsExtension(golden)
+        const formats::ExpectResult result = liblcdsim::HasCellsExtension(golden)
                                                 ? liblcdsim::CheckCells(lcd, golden, paintDiff)
-                                                : render::CheckExpected(lcd, golden, paintDiff, 1);
+                                                : formats::CheckExpected(lcd, golden, paintDiff, 1);
         if (result.error) {
             // A frame that cannot be read is rewritten when updating, as a missing one is.
             if (update && result.badInput) {

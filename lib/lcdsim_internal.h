@@ -7,13 +7,13 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 #include "lib/include/lcdsim/lcdsim.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 
 struct lcdsim_panel {
-    LcdWnd lcd;
+    lcdsim::LcdWnd lcd;
 };
 
-namespace liblcdsim {
+namespace lcdsim::liblcdsim {
 
 // Records `message` as this thread's last error and returns `code`.
 int Fail(int code, std::string message);
@@ -33,7 +33,7 @@ int Guard(const char* function, Body body) noexcept {
 
 // A picture's look and scale and the export name, with their defaults.
 struct PictureOptions {
-    render::Look look;
+    formats::Look look;
     int scale = 1;
     std::string name;
 };

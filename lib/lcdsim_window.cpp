@@ -10,8 +10,10 @@
 
 #include "lib/lcdsim_internal.h"
 #include "platform/qt/live_window.h"
+#include "formats/panel_picture.h"
 #include "platform/qt/qt_backend.h"
-#include "render/panel_picture.h"
+
+using namespace lcdsim;
 
 struct lcdsim_window {
     lcdsim_panel* panel = nullptr;
@@ -24,7 +26,7 @@ struct lcdsim_window {
     std::int32_t cellPixels = 1;
 };
 
-namespace liblcdsim {
+namespace lcdsim::liblcdsim {
 
 namespace {
 
@@ -47,9 +49,9 @@ int Present(const char* function, lcdsim_window& w) {
         if (int e = PanelPng(function, lcd, w.options, png); e != LCDSIM_OK) return e;
         return WriteFile(function, w.dumpPath, png);
     }
-    if (auto error = render::CheckScale(w.options.scale, render::PictureWidth(lcd), render::PictureHeight(lcd)))
+    if (auto error = formats::CheckScale(w.options.scale, formats::PictureWidth(lcd), formats::PictureHeight(lcd)))
         return Fail(LCDSIM_EINVAL, std::string(function) + ": " + *error);
-    render::PaintLook(lcd, w.options.look, w.options.scale, [&](const plat::PixelBuffer& pixels) {
+    formats::PaintLook(lcd, w.options.look, w.options.scale, [&](const plat::PixelBuffer& pixels) {
         w.live->Show(pixels);
     });
     w.cellPixels = lcd.DotSize() * w.options.scale;
@@ -99,7 +101,7 @@ static_assert(static_cast<int>(plat::qt::LiveEvent::Button::Middle) == LCDSIM_BU
 
 }  // namespace
 
-}  // namespace liblcdsim
+}  // namespace lcdsim::liblcdsim
 
 using liblcdsim::Fail;
 using liblcdsim::Guard;

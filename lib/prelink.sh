@@ -2,16 +2,25 @@
 # prelink.sh LD OBJCOPY NM AR OUT.a WORK.o OBJECT...
 # Links the objects into one relocatable object and archives it. Our strong
 # definitions other than the lcdsim_* API become local, so no name of ours
-# can clash with the program's. Weak and unique ones (inline functions,
-# template instances, typeinfo, inline constants, exception-table
-# references) stay global: they sit in COMDAT groups that the linker merges
-# with the program's own copies of the same C++ entities, which a local
-# copy would break.
+# can clash with the program's. So do the weak and unique ones of our
+# namespace (inline functions, template instances over our types,
+# typeinfo): no program has copies of them to merge with. Other
+# weak ones (the standard library's and Qt's templates) stay global: they
+# sit in COMDAT groups that the linker merges with the program's own copies
+# of the same C++ entities, which a local copy would break.
 set -eu
 ld=$1 objcopy=$2 nm=$3 ar=$4 out=$5 work=$6
 shift 6
 "$ld" -r -o "$work" "$@"
-"$nm" --defined-only -g "$work" | awk '$2 ~ /^[TDBRGS]$/ && $3 !~ /^lcdsim_/ { print $3 }' >"$work.local"
+"$nm" --defined-only -g "$work" | awk '($2 ~ /^[TDBRGS]$/ && $3 !~ /^lcdsim_/) || ($2 ~ /^[WVu]$/ && $3 ~ /6lcdsim/) { print $3 }' >"$work.local"
 "$objcopy" --localize-symbols="$work.local" "$work"
+# Unique binding (GCC's for inline variables, unless -fno-gnu-unique) cannot
+# be made local; nothing of ours may stay global.
+left=$("$nm" --defined-only -g "$work" | awk '$3 ~ /6lcdsim/ { print $3 }')
+if [ -n "$left" ]; then
+    echo "prelink.sh: names of ours left global in liblcdsim.a (build with -fno-gnu-unique):" >&2
+    echo "$left" >&2
+    exit 1
+fi
 rm -f "$out" "$work.local"
 "$ar" qcs "$out" "$work"

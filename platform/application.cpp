@@ -6,7 +6,7 @@
 #include "platform/dialog.h"
 #include "platform/message_box.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 Application* g_application = nullptr;

@@ -20,7 +20,7 @@
 #include "platform/message_table.h"
 #include "platform/module.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Application;
 class Window;
@@ -96,7 +96,7 @@ private:
     bool m_controlContainer = false;
 };
 
-inline constexpr char kNoHelpMessage[] = "이 프로그램에는 도움말이 없습니다.";
+constexpr char kNoHelpMessage[] = "이 프로그램에는 도움말이 없습니다.";
 
 // The framework's entry routine. `argv[0]` names the application when it
 // has no name yet; the other arguments are not looked at.
@@ -105,7 +105,7 @@ int ApplicationMain(const ModuleResources& module, int argc, char** argv, Messag
 }  // namespace plat
 
 #define PLAT_DECLARE_COMMAND_TABLE() \
-    PLAT_DETAIL_DECLARE_TABLE(::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
+    PLAT_DETAIL_DECLARE_TABLE(::lcdsim::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
 #define PLAT_BEGIN_COMMAND_TABLE(Class, Base) \
-    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
+    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::lcdsim::plat::AppCommandEntry, ThisCommandTable, GetCommandTable)
 #define PLAT_END_COMMAND_TABLE() PLAT_DETAIL_END_TABLE()

@@ -1,6 +1,6 @@
 #include "platform/controls.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 Control::~Control() = default;
 

@@ -14,7 +14,7 @@
 #include "platform/dialog_template.h"
 #include "platform/window.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 // What a backend does for one control, beyond what every window does.
 class NativeControl : public NativeWindow {

@@ -2,7 +2,7 @@
 
 #include "platform/application.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 DialogBackend* g_dialogBackend = nullptr;

@@ -24,7 +24,7 @@
 #include "platform/module.h"
 #include "platform/window.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 inline constexpr int kIdOk = 1;
 inline constexpr int kIdCancel = 2;

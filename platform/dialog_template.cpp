@@ -1,6 +1,6 @@
 #include "platform/dialog_template.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 std::int32_t MulDivRound(std::int32_t value, std::int32_t numerator, std::int32_t denominator) {
     if (denominator == 0) return 0;

@@ -12,7 +12,7 @@
 
 #include "platform/geometry.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 // Window styles a template can ask for, beyond those in window.h.
 inline constexpr std::uint32_t kStylePopup = 0x80000000;

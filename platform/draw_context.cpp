@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 void SelectInto(ObjectHandle& slot, ObjectHandle handle) {

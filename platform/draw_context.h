@@ -18,7 +18,7 @@
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 inline constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 

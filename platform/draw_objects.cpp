@@ -2,7 +2,7 @@
 
 #include <new>
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 int g_liveObjects = 0;

@@ -10,7 +10,7 @@
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class DrawContext;
 class DrawObject;

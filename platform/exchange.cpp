@@ -8,7 +8,7 @@
 #include "lcd_util/cp949.h"
 #include "platform/message_box.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 std::string ControlText(const DataExchange& dx, int id) {

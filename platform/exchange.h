@@ -18,14 +18,14 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Dialog;
 
 // The messages of a failed read.
-inline constexpr char kNotAnIntegerMessage[] = "정수를 입력하십시오.";
+constexpr char kNotAnIntegerMessage[] = "정수를 입력하십시오.";
 // Formatted with the minimum and the maximum.
-inline constexpr char kRangeMessageFormat[] = "%d에서 %d 사이의 정수를 입력하십시오.";
+constexpr char kRangeMessageFormat[] = "%d에서 %d 사이의 정수를 입력하십시오.";
 
 class DataExchange {
 public:

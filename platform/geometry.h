@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 
-namespace plat {
+namespace lcdsim::plat {
 
 struct Point {
     std::int32_t x = 0;

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace plat {
+namespace lcdsim::plat {
 
 class HeadlessWindow : public NativeWindow {
 public:

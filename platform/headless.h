@@ -8,7 +8,7 @@
 
 #include "platform/window.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class HeadlessBackend : public WindowBackend {
 public:

@@ -6,7 +6,7 @@
 #include "platform/application.h"
 #include "platform/module.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 MessageBoxPresenter& Presenter() {

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Window;
 

@@ -24,7 +24,7 @@
 
 #include "platform/geometry.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Window;
 class DrawContext;
@@ -58,7 +58,7 @@ inline constexpr unsigned kMouseControl = 0x0008;
 inline constexpr unsigned kMouseMiddle = 0x0010;
 
 // The point of a context menu asked for from the keyboard.
-inline constexpr Point kContextMenuFromKeyboard{-1, -1};
+constexpr Point kContextMenuFromKeyboard{-1, -1};
 
 // Kinds of size change.
 inline constexpr unsigned kSizeRestored = 0;
@@ -205,27 +205,27 @@ constexpr MessageEntry OnDropFilesEntry() {
 // static accessor of a class's own table, `Get` the virtual one.
 #define PLAT_DETAIL_DECLARE_TABLE(Entry, This, Get)          \
 public:                                                      \
-    static const ::plat::HandlerTable<Entry>* This();        \
-    const ::plat::HandlerTable<Entry>* Get() const override; \
+    static const ::lcdsim::plat::HandlerTable<Entry>* This();        \
+    const ::lcdsim::plat::HandlerTable<Entry>* Get() const override; \
                                                              \
 private:
 
 #define PLAT_DETAIL_BEGIN_TABLE(Class, Base, Entry, This, Get)               \
-    const ::plat::HandlerTable<Entry>* Class::Get() const { return This(); } \
-    const ::plat::HandlerTable<Entry>* Class::This() {                       \
+    const ::lcdsim::plat::HandlerTable<Entry>* Class::Get() const { return This(); } \
+    const ::lcdsim::plat::HandlerTable<Entry>* Class::This() {                       \
         using TableEntry = Entry;                                            \
         static constexpr auto kBaseTable = &Base::This;                      \
         static constexpr TableEntry kEntries[] = {
 
 #define PLAT_DETAIL_END_TABLE()                                                    \
     };                                                                             \
-    static constexpr ::plat::HandlerTable<TableEntry> kTable{kBaseTable, kEntries, \
+    static constexpr ::lcdsim::plat::HandlerTable<TableEntry> kTable{kBaseTable, kEntries, \
                                                             std::size(kEntries)};  \
     return &kTable;                                                                \
     }
 
 #define PLAT_DECLARE_MESSAGE_TABLE() \
-    PLAT_DETAIL_DECLARE_TABLE(::plat::MessageEntry, ThisMessageTable, GetMessageTable)
+    PLAT_DETAIL_DECLARE_TABLE(::lcdsim::plat::MessageEntry, ThisMessageTable, GetMessageTable)
 #define PLAT_BEGIN_MESSAGE_TABLE(Class, Base) \
-    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::plat::MessageEntry, ThisMessageTable, GetMessageTable)
+    PLAT_DETAIL_BEGIN_TABLE(Class, Base, ::lcdsim::plat::MessageEntry, ThisMessageTable, GetMessageTable)
 #define PLAT_END_MESSAGE_TABLE() PLAT_DETAIL_END_TABLE()

@@ -2,7 +2,7 @@
 
 #include <cstdlib>
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 const ModuleResources* g_module = nullptr;

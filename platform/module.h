@@ -14,7 +14,7 @@
 #include "platform/dialog_template.h"
 #include "platform/geometry.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 // One picture of an icon: `rows` holds `height` strings of `width`
 // characters each; '.' is transparent, a hexadecimal digit names a palette

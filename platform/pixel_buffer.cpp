@@ -6,7 +6,7 @@
 #include <emmintrin.h>
 #endif
 
-namespace plat {
+namespace lcdsim::plat {
 
 void FillRun(Colour* pixels, std::size_t count, Colour colour) {
     std::size_t i = 0;

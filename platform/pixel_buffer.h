@@ -10,7 +10,7 @@
 
 #include "platform/geometry.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class PixelBuffer {
 public:

@@ -7,7 +7,7 @@
 
 #include "platform/window.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 ShellBackend* g_shell = nullptr;

@@ -22,7 +22,7 @@
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Window;
 

@@ -2,7 +2,7 @@
 
 #include <limits>
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 bool Overlaps(const Rect& a, const Rect& b) { return !Intersect(a, b).IsEmpty(); }

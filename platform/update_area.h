@@ -12,7 +12,7 @@
 
 #include "platform/geometry.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class UpdateArea {
 public:

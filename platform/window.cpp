@@ -5,7 +5,7 @@
 #include "platform/application.h"
 #include "platform/shell.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 namespace {
 WindowBackend* g_backend = nullptr;

@@ -19,7 +19,7 @@
 #include "platform/pixel_buffer.h"
 #include "platform/update_area.h"
 
-namespace plat {
+namespace lcdsim::plat {
 
 class Window;
 

@@ -13,7 +13,7 @@
 #include "render/run.h"
 #include "render/script_source.h"
 
-namespace render {
+namespace lcdsim::render {
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include "render/options.h"
 
-namespace render {
+namespace lcdsim::render {
 
 // The exit status as Run gives it; `explain` receives --bus-explain.
 int RunBus(const Options& options, std::FILE* errors, std::FILE* explain);

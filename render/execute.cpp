@@ -1,9 +1,9 @@
 #include "render/execute.h"
 
 #include "lcd_wnd/demo.h"
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
 
-namespace render {
+namespace lcdsim::render {
 
 namespace {
 

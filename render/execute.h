@@ -7,7 +7,7 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "render/script.h"
 
-namespace render {
+namespace lcdsim::render {
 
 // `matrix W H P` is Apply: FreeMatrix, then SetMatrix(H, W, P).
 // `demo` first returns to the construction geometry (256 by 128 at pitch 2,

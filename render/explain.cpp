@@ -8,7 +8,7 @@
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
 
-namespace render {
+namespace lcdsim::render {
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "lcd_util/hangul.h"
 #include "lcd_wnd/lcd_wnd.h"
 
-namespace render {
+namespace lcdsim::render {
 
 enum class CharKind {
     Ascii,        // an 8x16 glyph of the ASCII table

@@ -4,7 +4,7 @@
 
 #include "render/explain_sheet.h"
 
-namespace render {
+namespace lcdsim::render {
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include "render/explain.h"
 #include "render/script.h"
 
-namespace render {
+namespace lcdsim::render {
 
 // The report is written a line at a time, never held whole, so a script of
 // any size is explained in the memory of one character's report.

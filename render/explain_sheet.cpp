@@ -5,7 +5,10 @@
 
 #include "lcd_util/fonts.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

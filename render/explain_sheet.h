@@ -11,11 +11,14 @@
 
 #include "render/explain.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 inline constexpr int kMaxSheetChars = 256;  // further characters are left off
 inline constexpr std::int32_t kSheetPitch = 6;

@@ -7,7 +7,10 @@
 
 #include "render/term.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 std::optional<std::string> AddImport(Options& options, const char* formatName, int argc, char** argv) {
     const std::optional<ImportFormat> format = ParseImportFormat(formatName);

@@ -9,7 +9,7 @@
 
 #include "render/options.h"
 
-namespace render {
+namespace lcdsim::render {
 
 // --import FORMAT FILE: getopt hands over FORMAT; FILE is the next word,
 // taken whatever it looks like, so "-" (standard input) serves too.

@@ -6,9 +6,12 @@
 #include <cstdio>
 
 #include "render/execute.h"
-#include "render/expect.h"
+#include "formats/expect.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -17,7 +17,7 @@
 #include "render/options.h"
 #include "render/script.h"
 
-namespace render {
+namespace lcdsim::render {
 
 // Numbers have three digits, so a script has at most this many frames.
 inline constexpr std::size_t kMaxFrames = 999;

@@ -2,17 +2,20 @@
 
 #include "controllers/modules.h"
 #include "render/explain_sheet.h"
-#include "render/expect.h"
-#include "render/export.h"
+#include "formats/expect.h"
+#include "formats/export.h"
 #include "render/frames.h"
-#include "render/import.h"
-#include "render/looks.h"
+#include "formats/import.h"
+#include "formats/looks.h"
 #include "render/options.h"
 #include "render/script.h"
 #include "render/script_source.h"
 #include "render/term.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -7,6 +7,8 @@
 #include "render/run.h"
 #include "render/term.h"
 
+using namespace lcdsim;
+
 int main(int argc, char** argv) {
     // A closed pipe on standard output is then an error to clean up after,
     // not a signal that leaves temporary files behind.

@@ -3,12 +3,15 @@
 #include <utility>
 
 #include "render/explain_sheet.h"
-#include "render/looks.h"
-#include "render/panel_picture.h"
+#include "formats/looks.h"
+#include "formats/panel_picture.h"
 #include "render/term.h"
-#include "render/writers.h"
+#include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "render/explain_script.h"
 #include "render/options.h"
 
-namespace render {
+namespace lcdsim::render {
 
 // Where the outputs of a run are in its fileio::OutputSet.
 struct OutputTargets {

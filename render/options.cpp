@@ -7,9 +7,12 @@
 
 #include "controllers/modules.h"
 #include "render/frame_options.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -6,11 +6,14 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/export.h"
+#include "formats/import.h"
 #include "render/script.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 enum class OutputKind { Cells, Pbm, Png, Export, ExplainSheet, Term };
 

@@ -8,11 +8,14 @@
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/frames.h"
-#include "render/import.h"
+#include "formats/import.h"
 #include "render/script.h"
 #include "render/script_source.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -7,7 +7,7 @@
 
 #include "render/options.h"
 
-namespace render {
+namespace lcdsim::render {
 
 inline constexpr int kExitOutputFailed = 1;
 inline constexpr int kExitBadInput = 2;

@@ -2,10 +2,13 @@
 
 #include <charconv>
 
-#include "render/name_list.h"
+#include "formats/name_list.h"
 #include "render/script_line.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -12,7 +12,7 @@
 
 #include "lcd_wnd/panel_limits.h"
 
-namespace render {
+namespace lcdsim::render {
 
 enum class CommandKind { Matrix, Clear, Dot, Undot, Toggle, Line, Circle, Text, Explain, Demo, Frame };
 

@@ -4,7 +4,7 @@
 
 #include "lcd_util/cp949.h"
 
-namespace render {
+namespace lcdsim::render {
 
 namespace {
 

@@ -14,7 +14,7 @@
 
 #include "render/script.h"
 
-namespace render {
+namespace lcdsim::render {
 
 struct Token {
     bool isString = false;

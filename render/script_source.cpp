@@ -1,8 +1,11 @@
 #include "render/script_source.h"
 
-#include "render/input_file.h"
+#include "formats/input_file.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 ScriptSource ReadScriptSource(const std::string& path) {
     InputFile input = ReadInputFile(path, kMaxScriptBytes, "a script");

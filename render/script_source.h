@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace render {
+namespace lcdsim::render {
 
 inline constexpr std::size_t kMaxScriptBytes = std::size_t{64} << 20;
 

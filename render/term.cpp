@@ -6,7 +6,10 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 namespace {
 

@@ -6,10 +6,13 @@
 #include <optional>
 #include <string>
 
-#include "render/export.h"
-#include "render/looks.h"
+#include "formats/export.h"
+#include "formats/looks.h"
 
-namespace render {
+namespace lcdsim::render {
+
+// The renderer is built on the formats.
+using namespace formats;
 
 inline constexpr int kDefaultTermWidth = 80;
 inline constexpr int kMaxTermWidth = 4096;

@@ -8,6 +8,8 @@
 #include "res/resource.h"
 #include "res/resources.h"
 
+namespace lcdsim {
+
 namespace {
 
 using plat::Rgb;
@@ -113,3 +115,5 @@ constexpr plat::IconResource kMainFrame{IDR_MAINFRAME, kImages};
 }  // namespace
 
 const plat::IconResource& MainFrameIcon() { return kMainFrame; }
+
+}  // namespace lcdsim

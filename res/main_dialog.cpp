@@ -7,6 +7,8 @@
 #include "res/resource.h"
 #include "res/resources.h"
 
+namespace lcdsim {
+
 namespace {
 
 using plat::ControlClass;
@@ -88,3 +90,5 @@ constexpr plat::DialogTemplate kMainDialog{
 }  // namespace
 
 const plat::DialogTemplate& MainDialogTemplate() { return kMainDialog; }
+
+}  // namespace lcdsim

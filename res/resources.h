@@ -6,6 +6,8 @@
 #include "platform/dialog_template.h"
 #include "platform/module.h"
 
+namespace lcdsim {
+
 const plat::DialogTemplate& MainDialogTemplate();
 const plat::IconResource& MainFrameIcon();
 const plat::VersionRecord& SimulatorVersion();
@@ -15,3 +17,5 @@ const plat::ModuleResources& SimulatorResources();
 
 // "LCD Simulator 1.0.0": kept in the executable, where `strings` finds it.
 extern const char kSimulatorVersionString[];
+
+}  // namespace lcdsim

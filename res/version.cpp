@@ -14,6 +14,8 @@
     LCDSIM_STR(LCDSIM_VERSION_MAJOR) "." LCDSIM_STR(LCDSIM_VERSION_MINOR) "." LCDSIM_STR(LCDSIM_VERSION_PATCH)
 #define LCDSIM_RECORD_TEXT LCDSIM_VERSION_TEXT "." LCDSIM_STR(LCDSIM_VERSION_BUILD)
 
+namespace lcdsim {
+
 namespace {
 
 constexpr std::uint16_t kMajor = LCDSIM_VERSION_MAJOR;
@@ -53,3 +55,5 @@ struct VersionNote {
 [[gnu::used]] const char kSimulatorVersionString[] = "LCD Simulator " LCDSIM_VERSION_TEXT;
 
 const plat::VersionRecord& SimulatorVersion() { return kVersion; }
+
+}  // namespace lcdsim

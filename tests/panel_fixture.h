@@ -9,6 +9,8 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 
+using namespace lcdsim;
+
 using CellSet = std::set<std::pair<int, int>>;
 
 inline CellSet LitCells(const LcdWnd& lcd) {

@@ -14,6 +14,8 @@
 #include "tests/support/files.h"
 #include "tests/support/glyph_rows.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using Bytes = std::array<std::uint8_t, kAsciiGlyphBytes>;

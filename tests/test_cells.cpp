@@ -5,6 +5,8 @@
 
 #include "tests/panel_fixture.h"
 
+using namespace lcdsim;
+
 namespace {
 
 TEST(CellStorage, AllocCellsGivesDarkRowsAndEmptyMatricesAreValid) {
@@ -218,6 +220,23 @@ TEST(Panel, SetCellBlockCopiesClippedRowsIn) {
     lcd.SetCellBlock(0, 0, 0, 2, rows);  // nothing
     lcd.SetCellBlock(0, 9, 4, 2, rows);  // below the matrix
     EXPECT_EQ(LitCells(lcd).size(), 4u);
+}
+
+TEST(Panel, SetCellBlockAsksForTheRepaintOfWhatChangedOnly) {
+    plat::HeadlessBackend backend;
+    LcdWnd lcd;
+    lcd.SetMatrix(8, 8, 2);
+    backend.CreateTopLevel(lcd, {0, 0, 17, 17});
+    { plat::PaintContext validate(&lcd); }
+    const Cell same[] = {0, 0, 0, 0}, lit[] = {0, 1, 1, 0};
+    const Cell* unchanged[] = {same, same};
+    lcd.SetCellBlock(2, 2, 4, 2, unchanged);
+    EXPECT_TRUE(lcd.PendingUpdate().IsEmpty());
+    const Cell* changed[] = {same, lit};
+    lcd.SetCellBlock(2, 2, 4, 2, changed);
+    EXPECT_EQ(lcd.CellAt(3, 3), 1);
+    EXPECT_TRUE(lcd.PendingUpdate().Covers({6, 6, 10, 8}));  // cells (3..4, 3)
+    EXPECT_FALSE(lcd.PendingUpdate().Covers({4, 4, 12, 6}));  // row 2 did not change
 }
 
 }  // namespace

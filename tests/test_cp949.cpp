@@ -10,6 +10,8 @@
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/unicode_hangul.h"
 
+using namespace lcdsim;
+
 namespace {
 
 const std::string kUnmappable = kCp949Unmappable;

@@ -10,6 +10,8 @@
 #include "lcd_util/fonts.h"
 #include "tests/support/glyph_rows.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using fontsrc::GlyphNumbering;

@@ -21,6 +21,8 @@
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using GlyphBytes = std::array<std::uint8_t, kJamoGlyphBytes>;

@@ -11,6 +11,8 @@
 #include "lcd_util/johab.h"
 #include "tests/support/files.h"
 
+using namespace lcdsim;
+
 namespace {
 
 std::string Hex(std::uint16_t value) { return HexCode(value, 4); }

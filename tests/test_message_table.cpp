@@ -4,6 +4,8 @@
 #include "platform/message_table.h"
 #include "platform/window.h"
 
+using namespace lcdsim;
+
 namespace {
 
 class BaseWnd : public plat::Window {

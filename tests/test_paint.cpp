@@ -11,6 +11,8 @@
 #include "platform/draw_context.h"
 #include "platform/update_area.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using plat::Colour;

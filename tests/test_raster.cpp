@@ -3,6 +3,8 @@
 
 #include "platform/draw_context.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using plat::Bitmap;

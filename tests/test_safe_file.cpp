@@ -17,6 +17,8 @@
 #include "file_io/safe_file.h"
 #include "tests/support/files.h"
 
+using namespace lcdsim;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -9,6 +9,8 @@
 #include "tests/panel_fixture.h"
 #include "lcd_util/shape_walk.h"
 
+using namespace lcdsim;
+
 namespace {
 
 struct ShapeCase {

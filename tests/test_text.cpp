@@ -11,6 +11,8 @@
 #include "lcd_util/hangul.h"
 #include "tests/panel_fixture.h"
 
+using namespace lcdsim;
+
 namespace {
 
 // The cells of a glyph's bytes placed at (x0, y0), for any width.

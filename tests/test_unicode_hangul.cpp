@@ -13,7 +13,9 @@
 #include "lcd_util/johab.h"
 #include "tests/panel_fixture.h"
 #include "lcd_util/unicode_hangul.h"
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -149,7 +151,7 @@ CellSet DrawnByString(const std::string& cp949, int x = 0, int y = 0) {
 
 CellSet DrawnByUnicode(const std::string& utf8, int x = 0, int y = 0) {
     LcdWnd lcd;
-    render::DrawUnicodeString(lcd, x, y, utf8);
+    DrawUnicodeString(lcd, x, y, utf8);
     return LitCells(lcd);
 }
 
@@ -189,7 +191,7 @@ TEST(DrawUnicodeString, OtherCharactersAndBadBytesAreBoxesOfSixteen) {
         LcdWnd lcd;
         for (int y = 0; y < 16; ++y)
             for (int x = 8; x < 8 + 16 * c.boxes; ++x) lcd.SetDot(x, y);
-        render::DrawUnicodeString(lcd, 0, 0, "A" + c.middle + "A");
+        DrawUnicodeString(lcd, 0, 0, "A" + c.middle + "A");
         CellSet expected;
         for (const auto& [x, y] : DrawnByString("A")) {
             expected.insert({x, y});
@@ -203,7 +205,7 @@ TEST(DrawUnicodeString, StopsAtZeroByteAndPastTheRightEdge) {
     EXPECT_EQ(DrawnByUnicode(std::string("가\0나", 7)), DrawnByUnicode("가"));
     LcdWnd lcd;
     lcd.SetMatrix(16, 20, 1);
-    render::DrawUnicodeString(lcd, 0, 0, "가나다");  // 다 would start at 32
+    DrawUnicodeString(lcd, 0, 0, "가나다");  // 다 would start at 32
     LcdWnd expected;
     expected.SetMatrix(16, 20, 1);
     expected.DrawString(0, 0, "\xB0\xA1\xB3\xAA");

@@ -3,6 +3,8 @@
 
 #include "platform/update_area.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using plat::Rect;

@@ -17,7 +17,9 @@
 
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -131,7 +133,7 @@ void BM_Panel_TextUnicode(benchmark::State& state) {
     std::int64_t i = 0;
     for (auto _ : state) {
         const Spot s = NextSpot(i);
-        render::DrawUnicodeString(panel.lcd, s.x, s.y, kUnicodeLine);
+        DrawUnicodeString(panel.lcd, s.x, s.y, kUnicodeLine);
     }
 }
 BENCHMARK(BM_Panel_TextUnicode);

@@ -12,7 +12,7 @@
 
 #include "platform/pixel_buffer.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 struct LiveEvent {
     enum class Kind { KeyDown, KeyUp, MouseDown, MouseUp, MouseMove, Close };

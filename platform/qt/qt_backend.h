@@ -12,6 +12,8 @@
 
 class QWidget;
 
+namespace lcdsim {
+
 namespace plat {
 class Window;
 }
@@ -52,3 +54,5 @@ int EntryRoutine(const ModuleResources& module, int argc, char** argv);
 QWidget* WidgetOf(const Window& window);
 
 }  // namespace plat::qt
+
+}  // namespace lcdsim

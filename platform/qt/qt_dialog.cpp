@@ -14,7 +14,7 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_internal.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 namespace {
 

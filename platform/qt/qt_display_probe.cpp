@@ -25,7 +25,7 @@
 
 #include "platform/qt/qt_backend.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "platform/application.h"
 #include "platform/qt/qt_backend.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 namespace {
 

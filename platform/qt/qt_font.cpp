@@ -5,7 +5,7 @@
 
 #include "platform/qt/qt_internal.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 namespace {
 

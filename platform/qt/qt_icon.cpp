@@ -3,7 +3,7 @@
 
 #include "platform/qt/qt_internal.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 namespace {
 int HexDigit(char c) {

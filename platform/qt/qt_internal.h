@@ -16,7 +16,7 @@
 #include "platform/module.h"
 #include "platform/window.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 inline QRect ToQRect(const Rect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
 inline Rect FromQRect(const QRect& r) {

@@ -7,7 +7,7 @@
 #include "platform/qt/qt_internal.h"
 #include "platform/qt/qt_shell.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 namespace {
 const QEvent::Type kDeliverPaint = static_cast<QEvent::Type>(QEvent::registerEventType());

@@ -25,7 +25,7 @@
 
 #include "platform/qt/qt_internal.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 void ToRgb32(const Colour* from, QRgb* to, int count) {
     int i = 0;
@@ -146,16 +146,11 @@ public:
         return QSize(std::max(width() - 2 * m_border, 0), std::max(height() - 2 * m_border, 0));
     }
 
-    // A window's new pixels are all its background: so, from the start, is
-    // what the widget shows, without converting them.
-    void StartShown(Colour background) {
-        const QSize c = ClientSize();
-        m_shown = QImage(c, QImage::Format_RGB32);
-        m_shown.fill(qRgb(RedOf(background), GreenOf(background), BlueOf(background)));
-    }
-
     // The part `area` (client coordinates) of the window's pixels changed.
+    // At ratio 1 a paint converts what it shows straight from the window's
+    // pixels; only the device-pixel path keeps a converted copy.
     void Refresh(const Rect& area) {
+        if (m_shown.isNull()) return;
         const PixelBuffer& screen = m_window.Screen();
         if (m_shown.width() != screen.Width() || m_shown.height() != screen.Height()) {
             ConvertAll();
@@ -184,15 +179,19 @@ protected:
         const QRect area = event->rect() & client;
         if (area.isEmpty()) return;
         const PixelBuffer& screen = m_window.Screen();
-        if (m_shown.width() != screen.Width() || m_shown.height() != screen.Height()) ConvertAll();
         if (devicePixelRatioF() != 1.0) {
+            if (m_shown.width() != screen.Width() || m_shown.height() != screen.Height()) ConvertAll();
             PaintInDevicePixels(painter, area);
             return;
         }
-        const QRect shown = area & QRect(client.topLeft(), QSize(screen.Width(), screen.Height()));
-        if (!shown.isEmpty()) painter.drawImage(shown.topLeft(), m_shown, shown.translated(-m_border, -m_border));
+        if (!m_shown.isNull()) {  // back at ratio 1 (moved to another screen)
+            m_shown = QImage();
+            m_device = QImage();
+        }
+        const QRect pixels(client.topLeft(), QSize(screen.Width(), screen.Height()));
+        for (const QRect& r : event->region() & client & pixels) PaintFromScreen(painter, r);
         // Only while a resize is on its way can the client outgrow the pixels.
-        const QRegion rest = QRegion(area) - QRegion(shown);
+        const QRegion rest = QRegion(area) - QRegion(pixels);
         for (const QRect& r : rest) painter.fillRect(r, ToQColor(m_window.BackgroundColour()));
     }
 
@@ -227,6 +226,21 @@ protected:
     }
 
 private:
+    // Converts the window's pixels under `r` (widget coordinates) a strip of
+    // rows at a time into one small image that every paint reuses, so that
+    // showing the pixels needs no converted copy of the whole window.
+    void PaintFromScreen(QPainter& painter, const QRect& r) {
+        const PixelBuffer& screen = m_window.Screen();
+        if (m_strip.width() < r.width()) m_strip = QImage(r.width(), kStripRows, QImage::Format_RGB32);
+        for (int top = r.top(); top <= r.bottom(); top += kStripRows) {
+            const int rows = std::min(kStripRows, r.bottom() + 1 - top);
+            for (int i = 0; i < rows; ++i)
+                ToRgb32(screen.Row(top + i - m_border) + (r.left() - m_border),
+                        reinterpret_cast<QRgb*>(m_strip.scanLine(i)), r.width());
+            painter.drawImage(QPoint(r.left(), top), m_strip, QRect(0, 0, r.width(), rows));
+        }
+    }
+
     void ConvertAll() {
         m_shown = ToRgb32Image(m_window.Screen());
         m_device = QImage();
@@ -313,7 +327,9 @@ private:
 
     Window& m_window;
     int m_border;
-    QImage m_shown;  // the window's pixels as RGB32
+    static constexpr int kStripRows = 32;
+    QImage m_strip;  // a few rows of the window's pixels as RGB32, for one paint
+    QImage m_shown;  // at a ratio other than 1: the window's pixels as RGB32
     // At a ratio other than 1: m_shown spread over the device pixels.
     QImage m_device;
     std::vector<std::int32_t> m_cols, m_rows;
@@ -351,7 +367,6 @@ std::unique_ptr<NativeWindow> CreateRasterChild(Window& window, QWidget* parent,
     const int border = (style & kStyleDialogFrame) != 0 ? kDialogFrameWidth : 0;
     auto* widget = new RasterWidget(parent, window, border);
     widget->setGeometry(ToQRect(rectInParent));
-    widget->StartShown(window.BackgroundColour());
     // Later windows lie under earlier ones, so that controls made before a
     // window stay on top of it wherever the two overlap.
     widget->lower();

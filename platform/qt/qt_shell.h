@@ -3,7 +3,7 @@
 
 #include "platform/shell.h"
 
-namespace plat::qt {
+namespace lcdsim::plat::qt {
 
 class ShellBackendImpl : public ShellBackend {
 public:

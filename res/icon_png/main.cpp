@@ -11,6 +11,8 @@
 #include "res/resource.h"
 #include "res/resources.h"
 
+using namespace lcdsim;
+
 namespace {
 
 std::vector<png_byte> ToRgba(const plat::IconImage& image) {

@@ -13,6 +13,8 @@
 #include "controllers/bus_log.h"
 #include "controllers/modules.h"
 
+using namespace lcdsim;
+
 namespace ctltest {
 
 using lcdsim::controllers::Area;

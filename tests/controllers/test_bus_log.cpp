@@ -4,6 +4,8 @@
 #include "controllers/bus_log.h"
 #include "controllers/modules.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using lcdsim::controllers::BusKind;

@@ -11,9 +11,11 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 #include "lcdsim_text.h"
-#include "render/export.h"
-#include "render/import.h"
-#include "render/unicode_text.h"
+#include "formats/export.h"
+#include "formats/import.h"
+#include "lcd_wnd/unicode_text.h"
+
+using namespace lcdsim;
 
 namespace fwtest {
 
@@ -43,9 +45,9 @@ public:
     // Sets every cell from a frame in the layout.
     void Import(int layout, const Frame& frame) {
         const std::string_view bytes(reinterpret_cast<const char*>(frame.data()), frame.size());
-        const auto m = layout == LCDSIM_FW_PAGES    ? render::FromPages(bytes, Width(), Height())
-                       : layout == LCDSIM_FW_KS0108 ? render::FromKs0108(bytes, Width(), Height())
-                                                    : render::FromRows(bytes, Width(), Height());
+        const auto m = layout == LCDSIM_FW_PAGES    ? formats::FromPages(bytes, Width(), Height())
+                       : layout == LCDSIM_FW_KS0108 ? formats::FromKs0108(bytes, Width(), Height())
+                                                    : formats::FromRows(bytes, Width(), Height());
         for (int y = 0; y < Height(); ++y)
             for (int x = 0; x < Width(); ++x)
                 if (m && m->At(x, y) != 0) m_lcd.SetDot(x, y);
@@ -53,15 +55,15 @@ public:
     }
 
     Frame Export(int layout) const {
-        const render::CellMatrix m = render::CellMatrix::Of(m_lcd);
-        if (layout == LCDSIM_FW_PAGES) return render::ToPages(m);
-        if (layout == LCDSIM_FW_ROWS) return render::ToRows(m);
+        const formats::CellMatrix m = formats::CellMatrix::Of(m_lcd);
+        if (layout == LCDSIM_FW_PAGES) return formats::ToPages(m);
+        if (layout == LCDSIM_FW_ROWS) return formats::ToRows(m);
         Frame all;
-        for (const auto& half : render::ToKs0108Halves(m)) all.insert(all.end(), half.begin(), half.end());
+        for (const auto& half : formats::ToKs0108Halves(m)) all.insert(all.end(), half.begin(), half.end());
         return all;
     }
 
-    void TextUtf8(int x, int y, const std::string& utf8) { render::DrawUnicodeString(m_lcd, x, y, utf8); }
+    void TextUtf8(int x, int y, const std::string& utf8) { DrawUnicodeString(m_lcd, x, y, utf8); }
     void TextCp949(int x, int y, const std::string& cp949) { m_lcd.DrawString(x, y, cp949.c_str()); }
 
 private:

@@ -16,6 +16,8 @@
 #include "lcdsim_text.h"
 #include "tests/fwtext/panel_frames.h"
 
+using namespace lcdsim;
+
 extern "C" int lcdsim_fw_text_utf8_only(unsigned char* frame, int width, int height, int layout, int x, int y,
                                         const char* utf8);
 

@@ -11,6 +11,8 @@
 #include "fwtext/firmware_kit.h"
 #include "tests/render/render_cli.h"
 
+using namespace lcdsim;
+
 namespace {
 
 namespace fs = std::filesystem;

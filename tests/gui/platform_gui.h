@@ -14,6 +14,8 @@
 #include "platform/qt/qt_backend.h"
 #include "platform/window.h"
 
+using namespace lcdsim;
+
 namespace guitest {
 
 // Makes `module` current for as long as it lives.

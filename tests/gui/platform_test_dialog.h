@@ -17,6 +17,8 @@
 #include "platform/qt/qt_backend.h"
 #include "tests/gui/platform_gui.h"
 
+using namespace lcdsim;
+
 namespace guitest {
 
 inline constexpr int kTestDialogId = 900;

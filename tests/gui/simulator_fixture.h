@@ -19,6 +19,8 @@
 #include "app/simulator_dlg.h"
 #include "tests/gui/simulator_input.h"
 
+using namespace lcdsim;
+
 // What the dialog's members hold, for the checks after a failed read.
 struct DialogMembers {
     std::int32_t width, height, gap, textX, textY;

@@ -17,6 +17,8 @@
 #include "tests/gui/platform_gui.h"
 #include "tests/support/files.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace guitest;

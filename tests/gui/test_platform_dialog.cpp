@@ -18,6 +18,8 @@
 #include "tests/gui/platform_gui.h"
 #include "tests/gui/platform_test_dialog.h"
 
+using namespace lcdsim;
+
 namespace guitest {
 
 PLAT_BEGIN_MESSAGE_TABLE(TestDialog, plat::Dialog)

@@ -9,6 +9,8 @@
 #include "platform/dialog.h"
 #include "platform/qt/qt_backend.h"
 
+using namespace lcdsim;
+
 namespace {
 
 class ProbeApp : public plat::Application {

@@ -7,6 +7,8 @@
 #include "platform/exchange.h"
 #include "tests/gui/platform_test_dialog.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace guitest;

@@ -10,6 +10,8 @@
 #include "platform/draw_objects.h"
 #include "tests/gui/platform_test_dialog.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using namespace guitest;

@@ -7,6 +7,8 @@
 #include "app/simulator_app.h"
 #include "tests/gui/simulator_fixture.h"
 
+using namespace lcdsim;
+
 namespace simtest {
 namespace {
 

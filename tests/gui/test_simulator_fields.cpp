@@ -8,6 +8,8 @@
 #include "platform/exchange.h"
 #include "tests/gui/simulator_fixture.h"
 
+using namespace lcdsim;
+
 namespace simtest {
 namespace {
 

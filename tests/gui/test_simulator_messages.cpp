@@ -10,6 +10,8 @@
 #include "app/gui_messages.h"
 #include "render/script.h"
 
+using namespace lcdsim;
+
 namespace {
 
 struct Case {

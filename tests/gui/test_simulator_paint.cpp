@@ -5,6 +5,8 @@
 
 #include "tests/gui/simulator_fixture.h"
 
+using namespace lcdsim;
+
 namespace simtest {
 namespace {
 

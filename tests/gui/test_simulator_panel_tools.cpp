@@ -25,6 +25,8 @@
 #include "tests/gui/simulator_fixture.h"
 #include "tests/support/files.h"
 
+using namespace lcdsim;
+
 namespace simtest {
 namespace {
 

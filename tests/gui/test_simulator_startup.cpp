@@ -6,6 +6,8 @@
 #include "lcd_wnd/demo.h"
 #include "tests/gui/simulator_fixture.h"
 
+using namespace lcdsim;
+
 namespace simtest {
 namespace {
 

@@ -17,10 +17,12 @@
 
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/export.h"
-#include "render/looks.h"
-#include "render/unicode_text.h"
-#include "render/writers.h"
+#include "formats/export.h"
+#include "formats/looks.h"
+#include "lcd_wnd/unicode_text.h"
+#include "formats/writers.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -254,7 +256,7 @@ TEST(LcdsimPanel, Utf8TextTakesTheChosenPath) {
         Twin lcd(100, 20, 1);
         ASSERT_EQ(lcdsim_text_utf8(p.get(), 2, 1, c.utf8, c.flags), LCDSIM_OK);
         if (c.flags != 0)
-            render::DrawUnicodeString(lcd, 2, 1, c.utf8);
+            DrawUnicodeString(lcd, 2, 1, c.utf8);
         else
             lcd.DrawString(2, 1, Utf8ToCp949(c.utf8).c_str());
         EXPECT_EQ(CellsOf(p.get()), CellsOf(lcd));
@@ -295,20 +297,20 @@ TEST(LcdsimFrame, LayoutsAreTheExportersAndReadBack) {
         EXPECT_EQ(lcdsim_frame_size(p.get(), kUnknownLayout), 0u);
         DrawSomething(p.get());
         lcdsim_line(p.get(), 0, c.h - 1, c.w, 0);
-        const render::CellMatrix cells = [&] {
-            render::CellMatrix m(c.w, c.h);
+        const formats::CellMatrix cells = [&] {
+            formats::CellMatrix m(c.w, c.h);
             for (int y = 0; y < c.h; ++y)
                 for (int x = 0; x < c.w; ++x) m.Set(x, y, lcdsim_get_dot(p.get(), x, y) == 1);
             return m;
         }();
         const std::vector<int> drawn = CellsOf(p.get());
-        for (const auto& [layout, format] : {std::pair{LCDSIM_LAYOUT_PAGES, render::ExportFormat::Pages},
-                                             std::pair{LCDSIM_LAYOUT_KS0108, render::ExportFormat::Ks0108},
-                                             std::pair{LCDSIM_LAYOUT_ROWS, render::ExportFormat::Rows}}) {
-            SCOPED_TRACE(std::string(render::ExportFormatName(format)));
+        for (const auto& [layout, format] : {std::pair{LCDSIM_LAYOUT_PAGES, formats::ExportFormat::Pages},
+                                             std::pair{LCDSIM_LAYOUT_KS0108, formats::ExportFormat::Ks0108},
+                                             std::pair{LCDSIM_LAYOUT_ROWS, formats::ExportFormat::Rows}}) {
+            SCOPED_TRACE(std::string(formats::ExportFormatName(format)));
             std::vector<unsigned char> frame(lcdsim_frame_size(p.get(), layout));
             ASSERT_EQ(lcdsim_export_frame(p.get(), layout, frame.data(), frame.size()), LCDSIM_OK);
-            EXPECT_EQ(std::string(frame.begin(), frame.end()), render::Export(format, cells));
+            EXPECT_EQ(std::string(frame.begin(), frame.end()), formats::Export(format, cells));
             lcdsim_clear(p.get());
             lcdsim_set_dot(p.get(), 0, 0);
             ASSERT_EQ(lcdsim_import_frame(p.get(), layout, frame.data(), frame.size()), LCDSIM_OK);
@@ -337,7 +339,7 @@ TEST(LcdsimSave, EveryFormatIsTheRenderersOwn) {
     lcd.DrawCircle(20, 10, 8);
     lcd.DrawString(30, 0, Utf8ToCp949("A가").c_str());
     ASSERT_EQ(CellsOf(p.get()), CellsOf(lcd));
-    const render::CellMatrix cells = render::CellMatrix::Of(lcd);
+    const formats::CellMatrix cells = formats::CellMatrix::Of(lcd);
 
     lcdsim_save_options named = LCDSIM_SAVE_OPTIONS_INIT;
     named.name = "menu_frame";
@@ -345,10 +347,10 @@ TEST(LcdsimSave, EveryFormatIsTheRenderersOwn) {
         SCOPED_TRACE(format);
         const fs::path path = dir / (std::string("out.") + format);
         ASSERT_EQ(lcdsim_save(p.get(), path.c_str(), format, &named), LCDSIM_OK) << lcdsim_last_error();
-        EXPECT_EQ(ReadFile(path), render::Export(*render::ParseExportFormat(format), cells, "menu_frame"));
+        EXPECT_EQ(ReadFile(path), formats::Export(*formats::ParseExportFormat(format), cells, "menu_frame"));
     }
     ASSERT_EQ(lcdsim_save(p.get(), (dir / "out.cells").c_str(), "cells", nullptr), LCDSIM_OK);
-    EXPECT_EQ(ReadFile(dir / "out.cells"), render::FormatCells(lcd));
+    EXPECT_EQ(ReadFile(dir / "out.cells"), formats::FormatCells(lcd));
 
     struct Look {
         const char* look;
@@ -361,8 +363,8 @@ TEST(LcdsimSave, EveryFormatIsTheRenderersOwn) {
         o.scale = l.scale;
         ASSERT_EQ(lcdsim_save(p.get(), (dir / "out.png").c_str(), "png", &o), LCDSIM_OK) << lcdsim_last_error();
         std::string png, error;
-        const render::Look look = *render::FindLook(l.look != nullptr ? l.look : "window", lcd);
-        ASSERT_TRUE(render::EncodePng(render::PaintLook(lcd, look, l.scale == 0 ? 1 : l.scale), png, error));
+        const formats::Look look = *formats::FindLook(l.look != nullptr ? l.look : "window", lcd);
+        ASSERT_TRUE(formats::EncodePng(formats::PaintLook(lcd, look, l.scale == 0 ? 1 : l.scale), png, error));
         EXPECT_EQ(ReadFile(dir / "out.png"), png);
     }
     // Saving painted through the panel and gave it back unchanged.

@@ -4,13 +4,15 @@
 
 #include <string>
 
-#include "render/expect.h"
-#include "render/looks.h"
+#include "formats/expect.h"
+#include "formats/looks.h"
+
+using namespace lcdsim;
 
 namespace {
 
-using render::CellMatrix;
-using render::CompareFrames;
+using formats::CellMatrix;
+using formats::CompareFrames;
 
 CellMatrix Dots(std::int32_t cols, std::int32_t rows, std::initializer_list<std::pair<int, int>> lit) {
     CellMatrix m(cols, rows);
@@ -19,7 +21,7 @@ CellMatrix Dots(std::int32_t cols, std::int32_t rows, std::initializer_list<std:
 }
 
 std::string Describe(const CellMatrix& panel, const CellMatrix& expected) {
-    return render::DescribeDifferences(CompareFrames(panel, expected), panel, expected);
+    return formats::DescribeDifferences(CompareFrames(panel, expected), panel, expected);
 }
 
 TEST(Expect, EqualFramesHaveNoDifference) {
@@ -47,7 +49,7 @@ TEST(Expect, TheReportCountsBoxesAndListsTheFirstDifferences) {
     EXPECT_EQ(c.right, 14);
     EXPECT_EQ(c.top, 2);
     EXPECT_EQ(c.bottom, 8);
-    ASSERT_EQ(c.first.size(), render::kReportedDifferences);
+    ASSERT_EQ(c.first.size(), formats::kReportedDifferences);
     EXPECT_EQ(c.first[0].x, 14);  // row 2 comes first
     EXPECT_EQ(Describe(many, CellMatrix(20, 10)).substr(0, 70),
               "12 cells differ within columns 3 to 14, rows 2 to 8; the first 5: (14,");
@@ -70,14 +72,14 @@ TEST(Expect, TheDifferencePictureMarksEachKindInItsColour) {
     lcd.SetDot(0, 0);  // lit, expected dark
     lcd.SetDot(1, 0);  // lit in both
     const CellMatrix expected = Dots(4, 3, {{1, 0}, {3, 2}});  // (3, 2) expected lit, dark
-    const plat::PixelBuffer plain = render::PaintLook(lcd, render::WindowLook(lcd), 1);
-    const plat::PixelBuffer diff = render::PaintDifferences(lcd, expected, 1);
+    const plat::PixelBuffer plain = formats::PaintLook(lcd, formats::WindowLook(lcd), 1);
+    const plat::PixelBuffer diff = formats::PaintDifferences(lcd, expected, 1);
     ASSERT_EQ(diff.Width(), plain.Width());
     ASSERT_EQ(diff.Height(), plain.Height());
     for (int y = 0; y < 5; ++y)
         for (int x = 0; x < 5; ++x) {
-            EXPECT_EQ(diff.Row(y)[x], render::kExtraColour) << x << "," << y;
-            EXPECT_EQ(diff.Row(10 + y)[15 + x], render::kMissingColour) << x << "," << y;
+            EXPECT_EQ(diff.Row(y)[x], formats::kExtraColour) << x << "," << y;
+            EXPECT_EQ(diff.Row(10 + y)[15 + x], formats::kMissingColour) << x << "," << y;
         }
     // Everything else is the window's picture dimmed towards its background:
     // the dots and the grid fade, the background stays.
@@ -92,10 +94,10 @@ TEST(Expect, TheDifferencePictureMarksEachKindInItsColour) {
         EXPECT_LT(distance(diff.Row(y)[x]), distance(plain.Row(y)[x])) << x << "," << y;
     }
     // Of other sizes, the picture covers both, at the panel's pitch, scaled.
-    const plat::PixelBuffer wide = render::PaintDifferences(lcd, CellMatrix(6, 1), 2);
+    const plat::PixelBuffer wide = formats::PaintDifferences(lcd, CellMatrix(6, 1), 2);
     EXPECT_EQ(wide.Width(), 2 * (6 * 5 + 1));
     EXPECT_EQ(wide.Height(), 2 * (3 * 5 + 1));
-    EXPECT_EQ(wide.Row(2 * 0)[2 * 0], render::kExtraColour);
+    EXPECT_EQ(wide.Row(2 * 0)[2 * 0], formats::kExtraColour);
 }
 
 }  // namespace

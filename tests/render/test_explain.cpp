@@ -15,6 +15,8 @@
 #include "tests/support/render_readers.h"
 #include "render/script.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using render::CharKind;

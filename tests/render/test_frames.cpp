@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
+#include "formats/export.h"
 #include "render/frames.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -28,7 +30,7 @@ TEST(Frames, EachFrameSeesThePanelAsItThenIs) {
     std::vector<std::size_t> numbers;
     LcdWnd lcd;
     EXPECT_TRUE(render::RunCommands(script.commands, lcd, render::TextPath::Cp949, [&](LcdWnd& panel, std::size_t n) {
-        seen.push_back(render::CellMatrix::Of(panel).cells);
+        seen.push_back(formats::CellMatrix::Of(panel).cells);
         numbers.push_back(n);
         return true;
     }));

@@ -11,15 +11,17 @@
 #include <utility>
 #include <vector>
 
-#include "render/import.h"
-#include "render/writers.h"
+#include "formats/import.h"
+#include "formats/writers.h"
+
+using namespace lcdsim;
 
 namespace {
 
-using render::CellMatrix;
-using render::DecodeFrame;
-using render::FrameSize;
-using render::ImportFormat;
+using formats::CellMatrix;
+using formats::DecodeFrame;
+using formats::FrameSize;
+using formats::ImportFormat;
 
 CellMatrix Random(std::int32_t cols, std::int32_t rows, std::uint32_t seed) {
     std::mt19937 random(seed);
@@ -35,7 +37,7 @@ std::string PngOf(const CellMatrix& m) {
     for (std::int32_t y = 0; y < m.rows; ++y)
         for (std::int32_t x = 0; x < m.cols; ++x) pixels.Row(y)[x] = m.At(x, y) ? 0x000000 : 0xFFFFFF;
     std::string png, error;
-    EXPECT_TRUE(render::EncodePng(pixels, png, error)) << error;
+    EXPECT_TRUE(formats::EncodePng(pixels, png, error)) << error;
     return png;
 }
 
@@ -56,12 +58,12 @@ std::string PngBytes(std::uint32_t width, std::uint32_t height, png_uint_32 form
 
 std::string ExportAs(ImportFormat format, const CellMatrix& m) {
     switch (format) {
-    case ImportFormat::Pages: return render::Export(render::ExportFormat::Pages, m);
-    case ImportFormat::Ks0108: return render::Export(render::ExportFormat::Ks0108, m);
-    case ImportFormat::Rows: return render::Export(render::ExportFormat::Rows, m);
-    case ImportFormat::Xbm: return render::Export(render::ExportFormat::Xbm, m, "frame");
-    case ImportFormat::Pbm: return render::Export(render::ExportFormat::Pbm, m);
-    case ImportFormat::C: return render::Export(render::ExportFormat::C, m, "frame");
+    case ImportFormat::Pages: return formats::Export(formats::ExportFormat::Pages, m);
+    case ImportFormat::Ks0108: return formats::Export(formats::ExportFormat::Ks0108, m);
+    case ImportFormat::Rows: return formats::Export(formats::ExportFormat::Rows, m);
+    case ImportFormat::Xbm: return formats::Export(formats::ExportFormat::Xbm, m, "frame");
+    case ImportFormat::Pbm: return formats::Export(formats::ExportFormat::Pbm, m);
+    case ImportFormat::C: return formats::Export(formats::ExportFormat::C, m, "frame");
     case ImportFormat::Png: return PngOf(m);
     }
     return {};
@@ -77,11 +79,11 @@ TEST(Import, EveryFormatReadsBackTheCellsWritten) {
         const CellMatrix m = Random(cols, rows, seed++);
         for (const ImportFormat format : kFormats) {
             if (format == ImportFormat::Png && cols == 0) continue;  // PNG has no empty pictures
-            const auto size = render::IsRawLayout(format) ? std::optional(FrameSize{cols, rows}) : std::nullopt;
-            const render::DecodedFrame decoded = DecodeFrame(format, ExportAs(format, m), size);
-            ASSERT_TRUE(decoded.cells) << render::ImportFormatName(format) << " " << cols << "x" << rows << ": "
+            const auto size = formats::IsRawLayout(format) ? std::optional(FrameSize{cols, rows}) : std::nullopt;
+            const formats::DecodedFrame decoded = DecodeFrame(format, ExportAs(format, m), size);
+            ASSERT_TRUE(decoded.cells) << formats::ImportFormatName(format) << " " << cols << "x" << rows << ": "
                                        << decoded.error;
-            EXPECT_EQ(*decoded.cells, m) << render::ImportFormatName(format) << " " << cols << "x" << rows;
+            EXPECT_EQ(*decoded.cells, m) << formats::ImportFormatName(format) << " " << cols << "x" << rows;
         }
     }
 }
@@ -144,7 +146,7 @@ TEST(Import, PlainPbmTakesWhitespaceAndCommentsAnywhere) {
         {"a width of no cells", "P1\n0 3\n", 0, 3, {}},
     };
     for (const auto& c : cases) {
-        const render::DecodedFrame decoded = DecodeFrame(ImportFormat::Pbm, c.text);
+        const formats::DecodedFrame decoded = DecodeFrame(ImportFormat::Pbm, c.text);
         ASSERT_TRUE(decoded.cells) << c.what << ": " << decoded.error;
         EXPECT_EQ(decoded.cells->cols, c.cols) << c.what;
         EXPECT_EQ(decoded.cells->rows, c.rows) << c.what;
@@ -152,7 +154,7 @@ TEST(Import, PlainPbmTakesWhitespaceAndCommentsAnywhere) {
     }
     for (auto [cols, rows] : {std::pair{65, 17}, std::pair{1280, 1024}}) {
         const CellMatrix m = Random(cols, rows, 11);
-        const render::DecodedFrame decoded = DecodeFrame(ImportFormat::Pbm, PlainPbmOf(m));
+        const formats::DecodedFrame decoded = DecodeFrame(ImportFormat::Pbm, PlainPbmOf(m));
         ASSERT_TRUE(decoded.cells) << cols << "x" << rows << ": " << decoded.error;
         EXPECT_EQ(*decoded.cells, m) << cols << "x" << rows;
     }
@@ -219,7 +221,7 @@ TEST(Import, FilesOfTheWrongShapeSayWhatWasExpected) {
          "expected a picture of at most 1280 x 1024 pixels, one a cell, got 1281 x 1"},
     };
     for (const BadFrame& c : cases) {
-        const render::DecodedFrame decoded = DecodeFrame(c.format, c.bytes, c.size);
+        const formats::DecodedFrame decoded = DecodeFrame(c.format, c.bytes, c.size);
         EXPECT_FALSE(decoded.cells) << c.what;
         EXPECT_EQ(decoded.error.substr(0, c.error.size()), c.error) << c.what << ": " << decoded.error;
         EXPECT_EQ(decoded.otherSize, c.otherSize) << c.what;
@@ -237,13 +239,13 @@ TEST(Import, FileNamesAndSizesOfTheCommandLine) {
         {"shot.png", ImportFormat::Png},        {"SHOT.PNG", ImportFormat::Png},       {"dir.png/x", std::nullopt},
         {".png", std::nullopt},                 {"frame", std::nullopt},
     };
-    for (const auto& [name, format] : names) EXPECT_EQ(render::FormatOfFileName(name), format) << name;
+    for (const auto& [name, format] : names) EXPECT_EQ(formats::FormatOfFileName(name), format) << name;
 
-    EXPECT_EQ(render::ParseFrameSize("128x64"), (FrameSize{128, 64}));
-    EXPECT_EQ(render::ParseFrameSize("0x0"), (FrameSize{0, 0}));
-    EXPECT_EQ(render::ParseFrameSize("1280x1024"), (FrameSize{1280, 1024}));
+    EXPECT_EQ(formats::ParseFrameSize("128x64"), (FrameSize{128, 64}));
+    EXPECT_EQ(formats::ParseFrameSize("0x0"), (FrameSize{0, 0}));
+    EXPECT_EQ(formats::ParseFrameSize("1280x1024"), (FrameSize{1280, 1024}));
     for (const char* bad : {"1281x1", "1x1025", "128", "x64", "128x", "-1x5", "+1x5", "128X64", "128x64 ", "1x1x1"})
-        EXPECT_FALSE(render::ParseFrameSize(bad)) << bad;
+        EXPECT_FALSE(formats::ParseFrameSize(bad)) << bad;
 }
 
 TEST(Import, TheFrameBecomesThePanelAtItsPitch) {
@@ -253,7 +255,7 @@ TEST(Import, TheFrameBecomesThePanelAtItsPitch) {
     CellMatrix frame(9, 2);
     frame.Set(8, 1, true);
     frame.Set(0, 0, true);
-    render::ApplyFrame(frame, lcd);
+    formats::ApplyFrame(frame, lcd);
     EXPECT_EQ(lcd.Cols(), 9);
     EXPECT_EQ(lcd.Rows(), 2);
     EXPECT_EQ(lcd.DotSize(), 7);

@@ -6,13 +6,15 @@
 #include <set>
 #include <string>
 
-#include "render/looks.h"
-#include "render/panel_picture.h"
+#include "formats/looks.h"
+#include "formats/panel_picture.h"
+
+using namespace lcdsim;
 
 namespace {
 
 using plat::Colour;
-using render::Look;
+using formats::Look;
 
 // 4 by 20 cells at pitch 3, lit at (1, 0), (2, 15), (3, 16) and (0, 19):
 // two inside the top 16 rows, two below.
@@ -31,21 +33,21 @@ Colour Inside(const plat::PixelBuffer& pixels, int x, int y, int pitch = 3) {
 
 TEST(Looks, WindowLookIsTheWindowsOwnPainting) {
     Panel p;
-    const render::PanelPicture window(p.lcd);
+    const formats::PanelPicture window(p.lcd);
     const plat::PixelBuffer painted = window.Pixels();
-    EXPECT_TRUE(render::PaintLook(p.lcd, *render::FindLook("window", p.lcd), 1) == painted);
+    EXPECT_TRUE(formats::PaintLook(p.lcd, *formats::FindLook("window", p.lcd), 1) == painted);
 
     // The window's colours follow the panel, whatever they were set to.
     p.lcd.SetDotColor(plat::Rgb(1, 2, 3));
-    const plat::PixelBuffer recoloured = render::PaintLook(p.lcd, *render::FindLook("window", p.lcd), 1);
+    const plat::PixelBuffer recoloured = formats::PaintLook(p.lcd, *formats::FindLook("window", p.lcd), 1);
     EXPECT_EQ(Inside(recoloured, 1, 0), plat::Rgb(1, 2, 3));
 }
 
 TEST(Looks, ModuleLooksPaintTheirColoursAndLeaveThePanelsOwn) {
-    for (const Look& look : render::ModuleLooks()) {
+    for (const Look& look : formats::ModuleLooks()) {
         Panel p;
         const Colour dot = p.lcd.DotColor(), grid = p.lcd.GridColor(), back = p.lcd.BackColor();
-        const plat::PixelBuffer pixels = render::PaintLook(p.lcd, look, 1);
+        const plat::PixelBuffer pixels = formats::PaintLook(p.lcd, look, 1);
         const std::string name(look.name);
         EXPECT_EQ(pixels.Width(), 13) << name;
         EXPECT_EQ(pixels.Height(), 61) << name;
@@ -62,16 +64,16 @@ TEST(Looks, ModuleLooksPaintTheirColoursAndLeaveThePanelsOwn) {
 
 TEST(Looks, TwoColourOledTintsOnlyTheDotsOfTheTopSixteenRows) {
     Panel p;
-    const Look look = *render::FindLook("oled-yellow-blue", p.lcd);
+    const Look look = *formats::FindLook("oled-yellow-blue", p.lcd);
     ASSERT_EQ(look.bandRows, 16);
-    const plat::PixelBuffer pixels = render::PaintLook(p.lcd, look, 1);
+    const plat::PixelBuffer pixels = formats::PaintLook(p.lcd, look, 1);
     EXPECT_EQ(Inside(pixels, 1, 0), look.bandDot);
     EXPECT_EQ(Inside(pixels, 2, 15), look.bandDot);
     EXPECT_EQ(pixels.At(2 * 3 + 2, 15 * 3 + 2), look.bandDot);  // the square's last pixel, just above row 16
     EXPECT_EQ(Inside(pixels, 3, 16), look.dot);
     EXPECT_EQ(Inside(pixels, 0, 19), look.dot);
     // Apart from the tinted squares the picture is the plain blue OLED's.
-    const plat::PixelBuffer blue = render::PaintLook(p.lcd, *render::FindLook("oled-blue", p.lcd), 1);
+    const plat::PixelBuffer blue = formats::PaintLook(p.lcd, *formats::FindLook("oled-blue", p.lcd), 1);
     int tinted = 0;
     for (std::int32_t y = 0; y < pixels.Height(); ++y)
         for (std::int32_t x = 0; x < pixels.Width(); ++x)
@@ -85,9 +87,9 @@ TEST(Looks, TwoColourOledTintsOnlyTheDotsOfTheTopSixteenRows) {
 TEST(Looks, ScaleMakesEveryPixelASquare) {
     Panel p;
     for (const char* name : {"window", "oled-yellow-blue"}) {
-        const Look look = *render::FindLook(name, p.lcd);
-        const plat::PixelBuffer one = render::PaintLook(p.lcd, look, 1);
-        const plat::PixelBuffer three = render::PaintLook(p.lcd, look, 3);
+        const Look look = *formats::FindLook(name, p.lcd);
+        const plat::PixelBuffer one = formats::PaintLook(p.lcd, look, 1);
+        const plat::PixelBuffer three = formats::PaintLook(p.lcd, look, 3);
         ASSERT_EQ(three.Width(), 39) << name;
         ASSERT_EQ(three.Height(), 183) << name;
         for (std::int32_t y = 0; y < three.Height(); ++y)
@@ -97,11 +99,11 @@ TEST(Looks, ScaleMakesEveryPixelASquare) {
 }
 
 TEST(Looks, ScaleIsBoundedInFactorAndPixels) {
-    EXPECT_FALSE(render::CheckScale(1, 12801, 10241));  // the largest matrix, unscaled
-    EXPECT_FALSE(render::CheckScale(16, 513, 257));
-    EXPECT_EQ(*render::CheckScale(0, 1, 1), "expected a --scale from 1 to 16, got 0");
-    EXPECT_EQ(*render::CheckScale(17, 1, 1), "expected a --scale from 1 to 16, got 17");
-    const auto tooBig = render::CheckScale(2, 12801, 10241);
+    EXPECT_FALSE(formats::CheckScale(1, 12801, 10241));  // the largest matrix, unscaled
+    EXPECT_FALSE(formats::CheckScale(16, 513, 257));
+    EXPECT_EQ(*formats::CheckScale(0, 1, 1), "expected a --scale from 1 to 16, got 0");
+    EXPECT_EQ(*formats::CheckScale(17, 1, 1), "expected a --scale from 1 to 16, got 17");
+    const auto tooBig = formats::CheckScale(2, 12801, 10241);
     ASSERT_TRUE(tooBig);
     EXPECT_EQ(*tooBig, "expected a picture of at most 134217728 pixels, got 25602 by 20482 at --scale 2");
 }
@@ -109,18 +111,18 @@ TEST(Looks, ScaleIsBoundedInFactorAndPixels) {
 TEST(Looks, NamesAreKnownAndTheRealModulesAreThere) {
     LcdWnd lcd;
     std::set<std::string> names;
-    for (const Look& look : render::ModuleLooks()) {
+    for (const Look& look : formats::ModuleLooks()) {
         names.insert(std::string(look.name));
-        EXPECT_TRUE(render::IsLookName(look.name));
+        EXPECT_TRUE(formats::IsLookName(look.name));
         EXPECT_NE(look.dot, look.background);
         EXPECT_NE(look.dot, look.grid);
     }
     for (const char* module : {"stn-yellow-green", "stn-blue", "oled-white", "oled-blue", "oled-yellow-blue"})
         EXPECT_EQ(names.count(module), 1u) << module;
-    EXPECT_TRUE(render::IsLookName("window"));
-    EXPECT_FALSE(render::IsLookName("Window"));
-    EXPECT_FALSE(render::FindLook("amber", lcd));
-    EXPECT_EQ(render::LookNames(), "window, stn-yellow-green, stn-blue, oled-white, oled-blue, oled-yellow-blue");
+    EXPECT_TRUE(formats::IsLookName("window"));
+    EXPECT_FALSE(formats::IsLookName("Window"));
+    EXPECT_FALSE(formats::FindLook("amber", lcd));
+    EXPECT_EQ(formats::LookNames(), "window, stn-yellow-green, stn-blue, oled-white, oled-blue, oled-yellow-blue");
 }
 
 }  // namespace

@@ -9,13 +9,15 @@
 #include <string>
 #include <vector>
 
-#include "render/import_png.h"
+#include "formats/import_png.h"
 #include "tests/support/files.h"
+
+using namespace lcdsim;
 
 namespace {
 
-using render::CellMatrix;
-using render::DecodePngFrame;
+using formats::CellMatrix;
+using formats::DecodePngFrame;
 
 std::string DataFile(const std::string& name) {
     return testsupport::ReadFile(std::string(LCDSIM_TEST_DATA) + "/png16/" + name);
@@ -162,7 +164,7 @@ TEST(PngBombs, WhatAFileClaimsCostsNoMoreThanThePicture) {
     cases.push_back({"no image data", PngBuilder().Header(8, 8).End().Bytes(), "expected a whole PNG"});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        render::PngReadCost cost;
+        formats::PngReadCost cost;
         const auto decoded = DecodePngFrame(c.bytes, &cost);
         if (c.error == nullptr) {
             ASSERT_TRUE(decoded.cells) << decoded.error;

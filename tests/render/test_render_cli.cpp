@@ -8,12 +8,14 @@
 
 #include "render/explain.h"
 #include "render/explain_sheet.h"
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "tests/panel_fixture.h"
 #include "tests/render/render_cli.h"
-#include "render/writers.h"
+#include "formats/writers.h"
 #include "tests/support/files.h"
 #include "tests/support/render_readers.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -79,7 +81,7 @@ TEST_F(RenderCli, UnicodeComposesWhatTheDialogDrawsAsBoxes) {
     expected.SetMatrix(16, 32, 1);
     expected.DrawHangulChar(0, 0, 0x99B1);
     expected.DrawHangulChar(16, 0, 0xD09D);
-    EXPECT_EQ(unicode.out, render::FormatCells(expected));
+    EXPECT_EQ(unicode.out, formats::FormatCells(expected));
     EXPECT_NE(unicode.out.find('#'), std::string::npos);
 }
 
@@ -137,12 +139,12 @@ TEST_F(RenderCli, PngsArePaintedInTheLookAndScaleAsked) {
             const Outcome run = Render({"--look", look, "--scale", std::to_string(scale), "--png", "-"}, script);
             ASSERT_EQ(run.status, 0) << run.err;
             std::string expected, error;
-            ASSERT_TRUE(render::EncodePng(render::PaintLook(lcd, *render::FindLook(look, lcd), scale), expected, error));
+            ASSERT_TRUE(formats::EncodePng(formats::PaintLook(lcd, *formats::FindLook(look, lcd), scale), expected, error));
             EXPECT_EQ(run.out, expected) << look << " " << scale;
         }
     // Without --look, the window's own picture.
     std::string window, error;
-    ASSERT_TRUE(render::EncodePng(render::PaintLook(lcd, render::WindowLook(lcd), 1), window, error));
+    ASSERT_TRUE(formats::EncodePng(formats::PaintLook(lcd, formats::WindowLook(lcd), 1), window, error));
     EXPECT_EQ(Render({"--png", "-"}, script).out, window);
 }
 

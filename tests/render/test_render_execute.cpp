@@ -10,6 +10,8 @@
 #include "tests/panel_fixture.h"
 #include "render/script.h"
 
+using namespace lcdsim;
+
 namespace {
 
 // A panel after `script`, which must parse.

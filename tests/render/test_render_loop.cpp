@@ -3,9 +3,11 @@
 #include <string>
 #include <vector>
 
-#include "render/export.h"
-#include "render/writers.h"
+#include "formats/export.h"
+#include "formats/writers.h"
 #include "tests/render/render_cli.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -29,7 +31,7 @@ std::string CellPng(const std::string& cellMap) {
         for (std::int32_t x = 0; x < pixels.Width(); ++x)
             pixels.Row(y)[x] = lines[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)] == '#' ? 0 : 0xFFFFFF;
     std::string png, error;
-    EXPECT_TRUE(render::EncodePng(pixels, png, error)) << error;
+    EXPECT_TRUE(formats::EncodePng(pixels, png, error)) << error;
     return png;
 }
 

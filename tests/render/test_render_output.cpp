@@ -5,9 +5,11 @@
 #include <cstdio>
 #include <string>
 
-#include "render/panel_picture.h"
-#include "render/writers.h"
+#include "formats/panel_picture.h"
+#include "formats/writers.h"
 #include "tests/support/png_pixels.h"
+
+using namespace lcdsim;
 
 namespace {
 
@@ -33,7 +35,7 @@ TEST(RenderOutput, CellMapsHaveOneLinePerRow) {
         LcdWnd lcd;
         lcd.SetMatrix(c.rows, c.cols, 1);
         for (auto [x, y] : c.dots) lcd.SetDot(x, y);
-        EXPECT_EQ(render::FormatCells(lcd), c.cells) << c.name;
+        EXPECT_EQ(formats::FormatCells(lcd), c.cells) << c.name;
     }
 }
 
@@ -41,10 +43,10 @@ TEST(RenderOutput, PbmPacksRowsMostSignificantBitFirst) {
     LcdWnd lcd;
     lcd.SetMatrix(2, 10, 3);
     for (auto [x, y] : {std::pair{0, 0}, {7, 0}, {8, 0}, {9, 1}}) lcd.SetDot(x, y);
-    EXPECT_EQ(render::FormatPbm(lcd), std::string("P4\n10 2\n\x81\x80\x00\x40", 12));
+    EXPECT_EQ(formats::FormatPbm(lcd), std::string("P4\n10 2\n\x81\x80\x00\x40", 12));
 
     lcd.SetMatrix(0, 0, 1);
-    EXPECT_EQ(render::FormatPbm(lcd), "P4\n0 0\n");
+    EXPECT_EQ(formats::FormatPbm(lcd), "P4\n0 0\n");
 }
 
 TEST(RenderOutput, PictureIsTheGridSizedWindowAsItPaints) {
@@ -61,7 +63,7 @@ TEST(RenderOutput, PictureIsTheGridSizedWindowAsItPaints) {
     for (const auto& c : cases) {
         LcdWnd lcd;
         lcd.SetMatrix(c.rows, c.cols, c.pitch);
-        render::PanelPicture picture(lcd);
+        formats::PanelPicture picture(lcd);
         EXPECT_EQ(picture.Pixels().Width(), c.width);
         EXPECT_EQ(picture.Pixels().Height(), c.height);
     }
@@ -72,10 +74,10 @@ TEST(RenderOutput, PngHoldsThePaintedPixelsExactly) {
     lcd.SetMatrix(2, 3, 4);
     lcd.SetDot(1, 0);
     lcd.SetDot(2, 1);
-    render::PanelPicture picture(lcd);
+    formats::PanelPicture picture(lcd);
     const plat::PixelBuffer& painted = picture.Pixels();
     std::string png, error;
-    ASSERT_TRUE(render::EncodePng(painted, png, error)) << error;
+    ASSERT_TRUE(formats::EncodePng(painted, png, error)) << error;
     const plat::PixelBuffer decoded = DecodePng(png);
     ASSERT_TRUE(decoded == painted);
 
@@ -93,7 +95,7 @@ TEST(RenderOutput, PngHoldsThePaintedPixelsExactly) {
 
 TEST(RenderOutput, PictureLeavesThePanelWithoutAWindow) {
     LcdWnd lcd;
-    { render::PanelPicture picture(lcd); }
+    { formats::PanelPicture picture(lcd); }
     EXPECT_FALSE(lcd.HasNativeWindow());
     lcd.SetDot(1, 1);  // requests nothing, reaches no backend
     EXPECT_EQ(lcd.CellAt(1, 1), 1);

@@ -7,6 +7,8 @@
 
 #include "render/script.h"
 
+using namespace lcdsim;
+
 namespace {
 
 using render::Command;

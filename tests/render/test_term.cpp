@@ -3,12 +3,14 @@
 
 #include <string>
 
-#include "render/looks.h"
+#include "formats/looks.h"
 #include "render/term.h"
+
+using namespace lcdsim;
 
 namespace {
 
-using render::CellMatrix;
+using formats::CellMatrix;
 
 CellMatrix FromMap(std::initializer_list<const char*> lines) {
     CellMatrix m(static_cast<std::int32_t>(std::string(*lines.begin()).size()), static_cast<std::int32_t>(lines.size()));
@@ -50,7 +52,7 @@ TEST(Term, AWideMatrixIsScaledDownByWholeFactors) {
 
 TEST(Term, ColourComesFromTheLook) {
     const CellMatrix m = FromMap({"#.", ".#"});
-    const render::Look look = *render::FindLook("oled-blue", LcdWnd());
+    const formats::Look look = *formats::FindLook("oled-blue", LcdWnd());
     const std::string text = render::FormatTerm(m, 80, look);
     const auto escape = [](int layer, plat::Colour c) {
         return "\x1b[" + std::to_string(layer) + ";2;" + std::to_string(plat::RedOf(c)) + ";" +
@@ -59,7 +61,7 @@ TEST(Term, ColourComesFromTheLook) {
     EXPECT_EQ(text, escape(38, look.dot) + escape(48, look.background) + "\u2580" + "\u2584" + "\x1b[0m\n");
 
     // A two-colour OLED: a character across the band's edge shows both.
-    render::Look band = look;
+    formats::Look band = look;
     band.bandRows = 1;
     band.bandDot = plat::Rgb(1, 2, 3);
     const std::string edge = render::FormatTerm(FromMap({"#", "#"}), 80, band);

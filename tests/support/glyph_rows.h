@@ -10,6 +10,8 @@
 
 #include "lcd_util/fonts.h"
 
+using namespace lcdsim;
+
 namespace testsupport {
 
 // kGlyphRows rows of `width` cells, '#' lit and '.' dark: the inverse of

@@ -11,6 +11,8 @@
 
 #include "platform/pixel_buffer.h"
 
+using namespace lcdsim;
+
 namespace testsupport {
 
 // The picture as 0x00BBGGRR pixels, alpha ignored; empty when libpng

@@ -9,21 +9,23 @@
 #include <vector>
 
 #include "render/explain.h"
-#include "render/export.h"
-#include "render/import.h"
+#include "formats/export.h"
+#include "formats/import.h"
+
+using namespace lcdsim;
 
 namespace testsupport {
 
 // The frame that xbm, pbm or C header bytes carry; nullopt for bytes --import
 // would refuse.
-inline std::optional<render::CellMatrix> FromXbm(std::string_view text) {
-    return render::DecodeFrame(render::ImportFormat::Xbm, text).cells;
+inline std::optional<formats::CellMatrix> FromXbm(std::string_view text) {
+    return formats::DecodeFrame(formats::ImportFormat::Xbm, text).cells;
 }
-inline std::optional<render::CellMatrix> FromPbm(std::string_view bytes) {
-    return render::DecodeFrame(render::ImportFormat::Pbm, bytes).cells;
+inline std::optional<formats::CellMatrix> FromPbm(std::string_view bytes) {
+    return formats::DecodeFrame(formats::ImportFormat::Pbm, bytes).cells;
 }
-inline std::optional<render::CellMatrix> FromCHeader(std::string_view text) {
-    return render::DecodeFrame(render::ImportFormat::C, text).cells;
+inline std::optional<formats::CellMatrix> FromCHeader(std::string_view text) {
+    return formats::DecodeFrame(formats::ImportFormat::C, text).cells;
 }
 
 // Every report the walk hands out, in order.

@@ -7,7 +7,7 @@
 #include "lcd_util/blanks.h"
 #include "lcd_util/fonts.h"
 
-namespace fontsrc {
+namespace lcdsim::fontsrc {
 
 const SourceLayout& AsciiLayout() {
     static const SourceLayout layout{0, kAsciiGlyphCount, kAsciiGlyphWidth, GlyphNumbering::Hex};

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-namespace fontsrc {
+namespace lcdsim::fontsrc {
 
 enum class GlyphNumbering { Decimal, Hex };
 

@@ -18,6 +18,8 @@
 #include "tools/fontgen/font_source.h"
 #include "tools/fontgen/table_writer.h"
 
+using namespace lcdsim;
+
 namespace fs = std::filesystem;
 using fontsrc::GlyphArt;
 using fontsrc::SourceLayout;

@@ -2,7 +2,7 @@
 #include "tools/fontgen/table_writer.h"
 
 
-namespace fontsrc {
+namespace lcdsim::fontsrc {
 
 namespace {
 
@@ -35,7 +35,7 @@ std::string HeaderComment(const std::vector<std::string>& sources) {
 
 std::string RenderFontTable(const TableDefinition& table, const std::vector<GlyphArt>& glyphs) {
     std::string text = HeaderComment(table.sources);
-    text += "\n#include \"lcd_util/fonts.h\"\n\nconst std::uint8_t " + table.declarator + " = {\n";
+    text += "\n#include \"lcd_util/fonts.h\"\n\nconst std::uint8_t lcdsim::" + table.declarator + " = {\n";
     for (const auto& glyph : glyphs) text += GlyphLine(glyph, table.numbering);
     return text + "};\n";
 }

@@ -6,7 +6,7 @@
 
 #include "tools/fontgen/font_source.h"
 
-namespace fontsrc {
+namespace lcdsim::fontsrc {
 
 struct TableDefinition {
     std::string declarator;            // e.g. "g_asciiFont[kAsciiGlyphCount * kAsciiGlyphBytes]"

@@ -21,6 +21,8 @@
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 
+using namespace lcdsim;
+
 namespace {
 
 constexpr char32_t kFirstUnicodeSyllable = 0xAC00;
@@ -104,7 +106,7 @@ std::string Utf8OfSyllable(char32_t c) {
 }
 
 std::string RenderArray(const char* name, const std::vector<Syllable>& syllables, std::uint16_t Syllable::*field) {
-    std::string text = std::string("const std::uint16_t ") + name + "[kHangulSyllableCount] = {\n";
+    std::string text = std::string("const std::uint16_t lcdsim::") + name + "[kHangulSyllableCount] = {\n";
     for (std::size_t first = 0; first < syllables.size(); first += kEntriesPerLine) {
         const std::size_t end = std::min(first + kEntriesPerLine, syllables.size());
         std::string values;

@@ -1,6 +1,6 @@
 /* The firmware text kit on a microcontroller: draws the texts of texts.h
- * into a 128x64 frame in each layout, sends every frame back as hex, and
- * times the kit.
+ * into a 128x64 frame in each layout (built with the --firmware-cp949 kit,
+ * its CP949 texts too), sends every frame back as hex, and times the kit.
  *
  * Output, one record a line:
  *   F LAYOUT            a frame follows, 16 lines of 64 bytes in hex
@@ -114,6 +114,17 @@ static void out_number(long n)
         out_char(digits[--i]);
 }
 
+static void draw(const struct timed_text *c)
+{
+#ifdef LCDSIM_FW_CP949
+    if (c->cp949) {
+        lcdsim_fw_text_cp949(frame, WIDTH, HEIGHT, c->layout, c->x, c->y, c->text);
+        return;
+    }
+#endif
+    lcdsim_fw_text(frame, WIDTH, HEIGHT, c->layout, c->x, c->y, c->text);
+}
+
 static void out_hex(unsigned b)
 {
     static const char hex[] = "0123456789abcdef";
@@ -131,6 +142,11 @@ int main(void)
             frame[i] = FRAME_PATTERN(i);
         for (t = 0; t < sizeof placed / sizeof placed[0]; ++t)
             lcdsim_fw_text(frame, WIDTH, HEIGHT, layout, placed[t].x, placed[t].y, placed[t].text);
+#ifdef LCDSIM_FW_CP949
+        for (t = 0; t < sizeof placed_cp949 / sizeof placed_cp949[0]; ++t)
+            lcdsim_fw_text_cp949(frame, WIDTH, HEIGHT, layout, placed_cp949[t].x, placed_cp949[t].y,
+                                 placed_cp949[t].text);
+#endif
         out_text("F ");
         out_number(layout);
         out_char('\n');
@@ -150,7 +166,7 @@ int main(void)
         overflows = 0;
         TIFR1 = 1 << TOV1;
         sei();
-        lcdsim_fw_text(frame, WIDTH, HEIGHT, c->layout, c->x, c->y, c->text);
+        draw(c);
         cli();
         end = TCNT1;
         cycles = (uint32_t)overflows << 16 | end;
@@ -172,7 +188,7 @@ int main(void)
         out_number(c->chars);
         out_char('\n');
         lcdsim_fw_marker(2 * (int)t);
-        lcdsim_fw_text(frame, WIDTH, HEIGHT, c->layout, c->x, c->y, c->text);
+        draw(c);
         lcdsim_fw_marker(2 * (int)t + 1);
 #endif
     }

@@ -91,15 +91,17 @@ awk -v sizes="$rows" '
         print "|---|---|---|---|---|"
         e1 = value[1, "empty-text"]; e2 = value[2, "empty-text"]
         n = split("hangul-pages-aligned hangul-pages-unaligned hangul-rows-aligned hangul-rows-unaligned " \
-                  "ascii-pages-aligned ascii-pages-unaligned ascii-rows-aligned ascii-rows-unaligned", names, " ")
+                  "ascii-pages-aligned ascii-pages-unaligned ascii-rows-aligned ascii-rows-unaligned " \
+                  "cp949-pages-aligned", names, " ")
         for (i = 1; i <= n; i++) {
             split(names[i], w, "-")
             a = (value[1, names[i]] - e1) / chars[names[i]]
             b = (value[2, names[i]] - e2) / chars[names[i]]
             if (w[3] == "aligned" && w[2] == "pages") {
-                if (w[1] == "hangul") goal_h = a; else goal_a = a
+                if (w[1] == "hangul") goal_h = a; else if (w[1] == "ascii") goal_a = a
             }
-            printf "| %s | %s | %s | %.0f | %.0f |\n", w[1] == "hangul" ? "Hangul syllable" : "ASCII character", \
+            printf "| %s | %s | %s | %.0f | %.0f |\n", w[1] == "hangul" ? "Hangul syllable" : \
+                w[1] == "cp949" ? "Hangul syllable, CP949 entry" : "ASCII character", \
                 toupper(w[2]), w[3] == "aligned" ? "(0, 8), page-aligned" : "(3, 11), unaligned", a, b
         }
         printf "\nAn empty call costs %d cycles and %d instructions. ", e1, e2

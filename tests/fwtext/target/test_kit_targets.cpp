@@ -1,6 +1,6 @@
 // The kit on emulated parts: the frames the ATmega328P (simavr) and the
 // Cortex-M3 (qemu's lm3s6965evb) send back equal the panel's, byte for
-// byte, in every layout.
+// byte, in every layout, for UTF-8 and CP949 text.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -56,6 +56,7 @@ Frame PanelFrame(int layout) {
     Panel panel(kWidth, kHeight);
     panel.Import(layout, pattern);
     for (const placed_text& t : placed) panel.TextUtf8(t.x, t.y, t.text);
+    for (const placed_text& t : placed_cp949) panel.TextCp949(t.x, t.y, t.text);
     return panel.Export(layout);
 }
 

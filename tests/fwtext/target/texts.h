@@ -23,9 +23,20 @@ static const struct placed_text placed[] = {
     {121, 30, "끝"},
 };
 
+/* CP949 (EUC-KR) text, when the kit has its CP949 entry: "설정 메뉴",
+ * "ㄳㅘ" and 똠 (a CP949 extension, outside KS X 1001: an empty box),
+ * "가A", a lead byte before ASCII, one cut off by the terminator. */
+#ifdef LCDSIM_FW_CP949
+static const struct placed_text placed_cp949[] = {
+    {9, 18, "\xbc\xb3\xc1\xa4 \xb8\xde\xb4\xba"},
+    {-5, 45, "\xa4\xa3\xa4\xc8 \x8c\x63"},
+    {70, 5, "\xb0\xa1\x41\xb0\x41\xb0"},
+};
+#endif
+
 struct timed_text {
     const char *name;
-    int layout, x, y, chars;
+    int layout, x, y, chars, cp949;
     const char *text;
 };
 
@@ -34,17 +45,21 @@ struct timed_text {
  * (0, 8): a page boundary and a byte column; unaligned (3, 11): neither. */
 #define HANGUL7 "한글설정메뉴화"
 #define ASCII14 "Settings: 75%!"
+#define HANGUL7_CP949 "\xc7\xd1\xb1\xdb\xbc\xb3\xc1\xa4\xb8\xde\xb4\xba\xc8\xad"
 
 static const struct timed_text timed[] = {
-    {"hangul-pages-aligned", LCDSIM_FW_PAGES, 0, 8, 7, HANGUL7},
-    {"hangul-pages-unaligned", LCDSIM_FW_PAGES, 3, 11, 7, HANGUL7},
-    {"hangul-rows-aligned", LCDSIM_FW_ROWS, 0, 8, 7, HANGUL7},
-    {"hangul-rows-unaligned", LCDSIM_FW_ROWS, 3, 11, 7, HANGUL7},
-    {"ascii-pages-aligned", LCDSIM_FW_PAGES, 0, 8, 14, ASCII14},
-    {"ascii-pages-unaligned", LCDSIM_FW_PAGES, 3, 11, 14, ASCII14},
-    {"ascii-rows-aligned", LCDSIM_FW_ROWS, 0, 8, 14, ASCII14},
-    {"ascii-rows-unaligned", LCDSIM_FW_ROWS, 3, 11, 14, ASCII14},
-    {"empty-text", LCDSIM_FW_PAGES, 0, 8, 0, ""},
+    {"hangul-pages-aligned", LCDSIM_FW_PAGES, 0, 8, 7, 0, HANGUL7},
+    {"hangul-pages-unaligned", LCDSIM_FW_PAGES, 3, 11, 7, 0, HANGUL7},
+    {"hangul-rows-aligned", LCDSIM_FW_ROWS, 0, 8, 7, 0, HANGUL7},
+    {"hangul-rows-unaligned", LCDSIM_FW_ROWS, 3, 11, 7, 0, HANGUL7},
+    {"ascii-pages-aligned", LCDSIM_FW_PAGES, 0, 8, 14, 0, ASCII14},
+    {"ascii-pages-unaligned", LCDSIM_FW_PAGES, 3, 11, 14, 0, ASCII14},
+    {"ascii-rows-aligned", LCDSIM_FW_ROWS, 0, 8, 14, 0, ASCII14},
+    {"ascii-rows-unaligned", LCDSIM_FW_ROWS, 3, 11, 14, 0, ASCII14},
+#ifdef LCDSIM_FW_CP949
+    {"cp949-pages-aligned", LCDSIM_FW_PAGES, 0, 8, 7, 1, HANGUL7_CP949},
+#endif
+    {"empty-text", LCDSIM_FW_PAGES, 0, 8, 0, 0, ""},
 };
 
 #endif

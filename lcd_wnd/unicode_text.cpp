@@ -1,10 +1,10 @@
-#include "render/unicode_text.h"
+#include "lcd_wnd/unicode_text.h"
 
 #include "lcd_util/fonts.h"
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
 
-namespace render {
+namespace lcdsim {
 
 void DrawUnicodeString(LcdWnd& lcd, std::int32_t left, std::int32_t y, std::string_view utf8) {
     for (std::int64_t x = left; !utf8.empty() && utf8.front() != '\0' && x < lcd.Cols();) {
@@ -22,4 +22,4 @@ void DrawUnicodeString(LcdWnd& lcd, std::int32_t left, std::int32_t y, std::stri
     }
 }
 
-}  // namespace render
+}  // namespace lcdsim

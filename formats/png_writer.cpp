@@ -3,9 +3,9 @@
 #include <cstring>
 #include <vector>
 
-#include "render/writers.h"
+#include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -102,4 +102,4 @@ bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& out, std::string
     return written && !sink.outOfMemory;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -1,6 +1,6 @@
-#include "render/panel_picture.h"
+#include "formats/panel_picture.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 std::int64_t PictureWidth(const LcdWnd& lcd) { return std::int64_t{lcd.Cols()} * lcd.DotSize() + 1; }
 
@@ -17,4 +17,4 @@ PanelPicture::PanelPicture(LcdWnd& lcd) : m_lcd(lcd) {
 
 PanelPicture::~PanelPicture() { m_lcd.DetachNative(); }
 
-}  // namespace render
+}  // namespace formats

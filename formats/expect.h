@@ -9,9 +9,9 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/pixel_buffer.h"
-#include "render/export.h"
+#include "formats/export.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 inline constexpr std::size_t kReportedDifferences = 5;
 
@@ -66,4 +66,4 @@ struct ExpectResult {
 // another length), the picture shows the panel dimmed, nothing marked.
 ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale);
 
-}  // namespace render
+}  // namespace formats

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace lcdsim::formats {
 
 // A file longer than this is no PNG the renderer reads: an uncompressed
 // 16-bit RGBA picture of the largest matrix, one pixel a cell, takes about
@@ -46,4 +46,4 @@ std::optional<std::string> ReadPng(std::string_view bytes, const PngReadLimits& 
                                    const std::function<void(std::uint32_t y, const std::uint8_t* rgba)>& row,
                                    PngReadCost* cost = nullptr);
 
-}  // namespace render
+}  // namespace formats

@@ -10,7 +10,7 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/pixel_buffer.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 // Takes the bytes of an output in order, a piece at a time.
 using ByteSink = std::function<void(std::string_view)>;
@@ -33,4 +33,4 @@ bool EncodePng(const plat::PixelBuffer& pixels, const ByteSink& sink, std::strin
                const RowProgress& keepGoing);
 bool EncodePng(const plat::PixelBuffer& pixels, std::string& png, std::string& error);
 
-}  // namespace render
+}  // namespace formats

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace lcdsim::formats {
 
 // The `field` of every entry of `table`, in order, separated by ", ".
 template <class Table, class Field>
@@ -18,4 +18,4 @@ std::string NameList(const Table& table, Field field) {
     return list;
 }
 
-}  // namespace render
+}  // namespace formats

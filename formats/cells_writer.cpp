@@ -1,6 +1,6 @@
-#include "render/writers.h"
+#include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 void WriteCells(const LcdWnd& lcd, const ByteSink& sink) {
     std::string row;
@@ -20,4 +20,4 @@ std::string FormatCells(const LcdWnd& lcd) {
     return out;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -1,11 +1,11 @@
-#include "render/input_file.h"
+#include "formats/input_file.h"
 
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -45,4 +45,4 @@ InputFile ReadInputFile(const std::string& path, std::size_t limit, std::string_
     return input;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -6,9 +6,9 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "render/export.h"
+#include "formats/export.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 enum class Layout { Pages, Ks0108, RowsMsbFirst, RowsLsbFirst };
 
@@ -56,4 +56,4 @@ private:
     std::int64_t m_cols, m_rows, m_pages, m_rowBytes;
 };
 
-}  // namespace render
+}  // namespace formats

@@ -2,7 +2,7 @@
 // pixel per cell, for starting the panel from a frame (--import) and for
 // comparing it with one (--expect).
 //
-// Every reader takes exactly what its writer in render/export.h gives (for
+// Every reader takes exactly what its writer in formats/export.h gives (for
 // xbm and pbm, also what other tools commonly write in those forms, plain
 // PBM (P1) among them) and refuses anything else. A PNG pixel is a lit cell
 // when it is darker than half grey: its luma, 0.299 R + 0.587 G + 0.114 B on
@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "lcd_wnd/lcd_wnd.h"
-#include "render/export.h"
+#include "formats/export.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 enum class ImportFormat { Pages, Ks0108, Rows, Xbm, Pbm, C, Png };
 
@@ -85,4 +85,4 @@ std::optional<CellMatrix> FromPages(std::string_view bytes, std::int32_t cols, s
 std::optional<CellMatrix> FromKs0108(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, std::int32_t rows);
 
-}  // namespace render
+}  // namespace formats

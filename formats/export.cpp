@@ -1,13 +1,13 @@
-#include "render/export.h"
+#include "formats/export.h"
 
 #include <algorithm>
 #include <array>
 #include <cstdio>
 
-#include "render/byte_layout.h"
-#include "render/name_list.h"
+#include "formats/byte_layout.h"
+#include "formats/name_list.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -175,4 +175,4 @@ std::string Export(ExportFormat format, const CellMatrix& m, std::string_view na
     return {};
 }
 
-}  // namespace render
+}  // namespace formats

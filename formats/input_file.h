@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-namespace render {
+namespace lcdsim::formats {
 
 struct InputFile {
     std::string name;  // as errors name it: the path, or <stdin>
@@ -20,4 +20,4 @@ struct InputFile {
 // rather than read for ever.
 InputFile ReadInputFile(const std::string& path, std::size_t limit, std::string_view what);
 
-}  // namespace render
+}  // namespace formats

@@ -1,13 +1,13 @@
-#include "render/expect.h"
+#include "formats/expect.h"
 
 #include <algorithm>
 
-#include "render/byte_layout.h"
-#include "render/import.h"
-#include "render/looks.h"
-#include "render/writers.h"
+#include "formats/byte_layout.h"
+#include "formats/import.h"
+#include "formats/looks.h"
+#include "formats/writers.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -173,4 +173,4 @@ ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool pain
     return result;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -1,6 +1,6 @@
 // The matrix in the byte orders of display controllers and in two image
 // formats, for getting what the panel shows onto a device. Every writer has
-// a reader in render/import.h, which brings such frames back in.
+// a reader in formats/import.h, which brings such frames back in.
 //
 // | format | bytes                                                          |
 // |--------|----------------------------------------------------------------|
@@ -34,7 +34,7 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 // A copy of the panel's cells, row after row; every value is 0 or 1.
 struct CellMatrix {
@@ -70,7 +70,7 @@ std::string ExportFormatList();
 // The array and macro prefix of xbm and c. The name must be a C identifier
 // that is not a keyword and not reserved (a leading underscore followed by
 // a capital or another underscore).
-inline constexpr std::string_view kDefaultExportName = "lcd";
+constexpr std::string_view kDefaultExportName = "lcd";
 // Nullopt when `name` is usable; otherwise what is wrong with it, starting
 // with "expected".
 std::optional<std::string> CheckExportName(std::string_view name);
@@ -86,4 +86,4 @@ std::string ToXbm(const CellMatrix& m, std::string_view name);
 std::string ToPbm(const CellMatrix& m);
 std::string ToCHeader(const CellMatrix& m, std::string_view name);
 
-}  // namespace render
+}  // namespace formats

@@ -7,7 +7,7 @@
 #include "platform/headless.h"
 #include "platform/pixel_buffer.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 // Columns * pitch + 1 by rows * pitch + 1: the grid and its closing lines.
 // Every matrix the dialog can make is painted; the largest, 1280 by 1024
@@ -32,4 +32,4 @@ private:
     LcdWnd& m_lcd;
 };
 
-}  // namespace render
+}  // namespace formats

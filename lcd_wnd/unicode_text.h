@@ -9,7 +9,7 @@
 
 #include "lcd_wnd/lcd_wnd.h"
 
-namespace render {
+namespace lcdsim {
 
 // As DrawString walks CP949: from (x, y) along one 16-row line, an ASCII
 // character 8 columns wide, anything else 16; the walk ends at a zero byte,
@@ -18,4 +18,4 @@ namespace render {
 // empty box as the dialog does for characters it cannot compose.
 void DrawUnicodeString(LcdWnd& lcd, std::int32_t x, std::int32_t y, std::string_view utf8);
 
-}  // namespace render
+}  // namespace lcdsim

@@ -19,7 +19,7 @@
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 struct Look {
     std::string_view name;
@@ -84,4 +84,4 @@ void PaintLook(LcdWnd& lcd, const Look& look, int scale,
                const std::function<void(const plat::PixelBuffer&)>& use);
 plat::PixelBuffer PaintLook(LcdWnd& lcd, const Look& look, int scale);
 
-}  // namespace render
+}  // namespace formats

@@ -1,4 +1,4 @@
-#include "render/png_reader.h"
+#include "formats/png_reader.h"
 
 #include <png.h>
 #include <zlib.h>
@@ -9,7 +9,7 @@
 #include <new>
 #include <vector>
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -274,4 +274,4 @@ std::optional<std::string> ReadPng(std::string_view bytes, const PngReadLimits& 
     return "expected a whole PNG picture (" + (state.error.empty() ? std::string("unreadable") : state.error) + ")";
 }
 
-}  // namespace render
+}  // namespace formats

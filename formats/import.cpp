@@ -1,16 +1,16 @@
-#include "render/import.h"
+#include "formats/import.h"
 
 #include <array>
 #include <charconv>
 #include <vector>
 
-#include "render/byte_layout.h"
-#include "render/import_png.h"
-#include "render/input_file.h"
-#include "render/name_list.h"
-#include "render/script.h"
+#include "formats/byte_layout.h"
+#include "formats/import_png.h"
+#include "formats/input_file.h"
+#include "formats/name_list.h"
+#include "lcd_wnd/panel_limits.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -437,4 +437,4 @@ std::optional<CellMatrix> FromRows(std::string_view bytes, std::int32_t cols, st
     return Unpack(bytes, cols, rows, Layout::RowsMsbFirst);
 }
 
-}  // namespace render
+}  // namespace formats

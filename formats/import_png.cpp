@@ -1,11 +1,11 @@
-#include "render/import_png.h"
+#include "formats/import_png.h"
 
 #include <vector>
 
-#include "render/png_reader.h"
-#include "render/script.h"
+#include "formats/png_reader.h"
+#include "lcd_wnd/panel_limits.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -48,4 +48,4 @@ DecodedFrame DecodePngFrame(std::string_view bytes, PngReadCost* cost) {
     return decoded;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -1,12 +1,12 @@
-#include "render/looks.h"
+#include "formats/looks.h"
 
 #include <algorithm>
 #include <array>
 
-#include "render/name_list.h"
-#include "render/panel_picture.h"
+#include "formats/name_list.h"
+#include "formats/panel_picture.h"
 
-namespace render {
+namespace lcdsim::formats {
 
 namespace {
 
@@ -128,4 +128,4 @@ plat::PixelBuffer PaintLook(LcdWnd& lcd, const Look& look, int scale) {
     return out;
 }
 
-}  // namespace render
+}  // namespace formats

@@ -1,0 +1,8 @@
+#include "formats/export.h"
+#include "formats/writers.h"
+
+namespace lcdsim::formats {
+
+std::string FormatPbm(const LcdWnd& lcd) { return ToPbm(CellMatrix::Of(lcd)); }
+
+}  // namespace formats

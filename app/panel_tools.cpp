@@ -398,6 +398,8 @@ void PanelTools::ChooseScript() {
 
 void PanelTools::ShowStatus(const std::string& text) {
     m_status = text;
+    // The cell tip keeps saying it while the pointer is over the panel.
+    m_lcd.SetTipNote(text);
     if (text.empty()) {
         m_lcd.HideTooltip();
         return;

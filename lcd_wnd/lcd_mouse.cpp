@@ -25,7 +25,8 @@ plat::Point LcdWnd::CellFromPoint(plat::Point point) const {
 void LcdWnd::ShowCellTip(plat::Point point) {
     const plat::Point cell = CellFromPoint(point);
     if (Inside(cell.x, cell.y)) {
-        ShowTooltip(point, "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")");
+        const std::string name = "(" + std::to_string(cell.x) + ", " + std::to_string(cell.y) + ")";
+        ShowTooltip(point, m_tipNote.empty() ? name : name + "\n" + m_tipNote);
         m_tipShown = true;
     } else if (m_tipShown) {
         HideTooltip();

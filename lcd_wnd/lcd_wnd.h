@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <string>
 
 #include "lcd_util/cells.h"
 #include "lcd_wnd/panel_limits.h"
@@ -35,6 +36,11 @@ public:
     // The panel's window, a child of `parent` at `rect` (parent client
     // coordinates).
     bool CreatePanel(const plat::Rect& rect, plat::Window* parent, int id);
+
+    // A line the cell tooltip shows under the cell's coordinates, such as
+    // the error of a watched script; empty for none.
+    void SetTipNote(std::string note) { m_tipNote = std::move(note); }
+    const std::string& TipNote() const { return m_tipNote; }
 
     // The cells and their grid lines, for showing them crisply at any
     // device pixel ratio.
@@ -272,6 +278,7 @@ private:
     Stroke m_stroke = Stroke::None;
     plat::Point m_strokeCell;  // where the stroke was at the last message
     bool m_tipShown = false;
+    std::string m_tipNote;
 };
 
 }  // namespace lcdsim

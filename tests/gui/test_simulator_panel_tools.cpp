@@ -385,10 +385,15 @@ TEST_F(PanelTools, RerunAndWatchingFollowTheFile) {
         << dlg.Tools().Status();
     EXPECT_TRUE(boxes.boxes.empty());
     EXPECT_EQ(StateOf(Panel()), good);
+    // The cell tip goes on saying it while the pointer is over the panel.
+    QTest::mouseMove(PanelWidget(), Cell(4, 2));
+    EXPECT_TRUE(QToolTip::text().startsWith("(4, 2)\n스크립트를 실행하지 않았습니다")) << QToolTip::text().toStdString();
     SaveLikeAnEditor(script, "matrix 30 10 2\ndot 29 9\n");
     const std::string fixed = RenderCells(script);
     EXPECT_TRUE(QTest::qWaitFor([&] { return PanelCells() == fixed; }, 5000));
     EXPECT_EQ(dlg.Tools().Status(), "");
+    QTest::mouseMove(PanelWidget(), Cell(5, 2));
+    EXPECT_EQ(QToolTip::text(), "(5, 2)");
 
     Choose("파일이 바뀌면 다시 실행");
     EXPECT_FALSE(dlg.Tools().IsWatching());

@@ -21,19 +21,22 @@ RUN_PACKAGES   = cmake make g++ pkg-config qt6-base-dev libgl-dev libpng-dev fon
 BENCH_PACKAGES = $(RUN_PACKAGES) libbenchmark-dev valgrind
 # the libFuzzer targets (clang's run time holds libFuzzer and the sanitizers):
 FUZZ_PACKAGES  = cmake make g++ pkg-config libpng-dev clang libclang-rt-dev
-# the man pages and the Debian packages:
-PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dpkg-dev fakeroot lintian
+# the man pages and the Debian packages (python3-lcdsim among them):
+PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dh-python python3-dev dpkg-dev fakeroot lintian
 # every test: GoogleTest, the benchmarks and fuzzers built and run, the
 # screenshots under a virtual X server, the README's commands, the packages,
 # the Python package (its module needs python3-dev) under pytest with numpy
 # and Pillow, so that none of its tests is skipped; the firmware text kit
-# built for an ATmega328P and a Cortex-M and run there under simavr and qemu.
+# built for an ATmega328P and a Cortex-M and run there under simavr and qemu;
+# ccache, since the tests build the same sources more than once.
 TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
                    libgtest-dev xvfb xauth python3 python3-dev python3-pytest python3-numpy python3-pil \
-                   gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm)
+                   gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm \
+                   ccache)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
-        test test-normal test-asan fuzz bench specimen install uninstall package clean
+        test test-normal test-asan test-package test-readme fuzz bench specimen install uninstall \
+        package clean
 
 all: build
 
@@ -118,7 +121,15 @@ fuzz: deps-fuzz
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-test: test-normal test-asan fuzz
+# The packages as a user installs them, and the README's commands as a user
+# types them (tests/packaging/).
+test-package: package
+	sh tests/packaging/package_test.sh . $(BUILD) $(BUILD)/package-test
+
+test-readme: test-normal package
+	python3 tests/packaging/readme_test.py . $(BUILD) $(BUILD)/readme-test
+
+test: test-normal test-asan fuzz test-package test-readme
 
 # The simulator, lcdsim-render, liblcdsim (header, libraries, CMake
 # package, lcdsim.pc, man pages) and, where python3-dev is installed, the
@@ -149,9 +160,11 @@ uninstall:
 	@rm -f $(MANIFEST).files $(MANIFEST).dirs
 	@if [ -z "$(DESTDIR)" ] && [ "$$(id -u)" = 0 ] && command -v ldconfig >/dev/null 2>&1; then ldconfig; fi
 
-# A .deb of all of it in $(BUILD), its dependencies declared.
-package: build
-	cd $(BUILD) && cpack -G DEB
+# The Debian packages liblcdsim1, liblcdsim-dev and lcdsim (debian/), built
+# from a copy of the sources in $(BUILD)/deb/ and put in $(BUILD), checked
+# by lintian ($(BUILD)/lintian.txt).
+package: deps-package
+	JOBS=$(JOBS) ./tools/build-debs.sh . $(BUILD)
 
 bench: deps-bench $(BUILD)/CMakeCache.txt
 	$(call enable,LCDSIM_BENCH)

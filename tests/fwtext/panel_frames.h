@@ -34,6 +34,8 @@ public:
     int Width() const { return m_lcd.Cols(); }
     int Height() const { return m_lcd.Rows(); }
 
+    void Set(int x, int y) { m_lcd.SetDot(x, y); }
+
     void Fill(std::mt19937& rng, bool lit = false) {
         std::bernoulli_distribution coin(0.5);
         for (int y = 0; y < Height(); ++y)

@@ -600,6 +600,25 @@ TEST(DriverStreams, Sh1106) {
              bus.Expect("flipped: the same offset serves both ways", Shows(Rotated(b, 128, 64)));
          },
          3},
+        {"library inits with SSD1306 habits: memory mode 20 and the pump 8D ignored, their bytes taken as SH1106 codes",
+         "sh1106-128x64",
+         [&](Bus& bus) {
+             // 20 ignored, 10 a column nibble; later 8D ignored, 14 a column nibble.
+             bus.C({0xAE, 0x20, 0x10, 0xB0, 0xC8, 0x00, 0x10, 0x40, 0xA1, 0xA6, 0xA8, 0x3F, 0xA4, 0xD3, 0x00, 0xD5,
+                    0xF0, 0xD9, 0x22, 0xDA, 0x12, 0xDB, 0x20, 0x8D, 0x14, 0xAF});
+             PageByPage(bus, pa, 8, 2, 0);
+             bus.Expect("frame", Shows(a));
+             // DC-DC on, VPP, and memory mode 20 10 (ignored, then a column nibble).
+             bus.C({0xAE, 0xD5, 0x80, 0xA8, 0x3F, 0xD3, 0x00, 0x40, 0xAD, 0x8B, 0xA1, 0xC8, 0xDA, 0x12, 0x81, 0xFF,
+                    0xD9, 0x1F, 0xDB, 0x40, 0x33, 0xA6, 0x20, 0x10, 0xA4, 0xAF});
+             // A dirty window: x 16-71 of pages 1-5, the column high nibble first.
+             for (int page = 1; page < 6; ++page) {
+                 bus.C({static_cast<std::uint8_t>(0xB0 | page), 0x11, 0x02});
+                 bus.D(Slice(pb, 128, page, 16, 72), 0, 31);
+             }
+             bus.Expect("dirty window after the second init", Shows(ab));
+         },
+         3},
         {"a driver that forgets the offset: the picture two columns left, noise at the right edge", "sh1106-128x64",
          [&](Bus& bus) {
              bus.C(init);

@@ -185,18 +185,33 @@ struct ControllerFree {
     void operator()(lcdsim_controller* c) const { lcdsim_controller_free(c); }
 };
 
+// A glass as --cells writes it: '#' lit, '.' dark, a line a row.
+using CellsText = std::string;
+
+CellsText CellsOf(int w, int h, const std::function<bool(int, int)>& lit) {
+    CellsText out;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) out += lit(x, y) ? '#' : '.';
+        out += '\n';
+    }
+    return out;
+}
+
 // The case through the C API: every transaction a call, every stage's
-// glass read back with lcdsim_get_dot.
-void ThroughTheCApi(const Case& c, const std::vector<Stage>& stages) {
+// glass read back with lcdsim_get_dot. Returns the glass of each stage.
+std::vector<CellsText> ThroughTheCApi(const Case& c, const std::vector<Stage>& stages, int& w, int& h) {
+    std::vector<CellsText> glasses;
     std::unique_ptr<lcdsim_panel, PanelFree> panel(lcdsim_panel_new(8, 8, 2));
-    ASSERT_TRUE(panel);
     std::unique_ptr<lcdsim_controller, ControllerFree> ctl(lcdsim_controller_new(panel.get(), c.module.c_str()));
-    ASSERT_TRUE(ctl) << lcdsim_last_error();
+    if (!ctl) {
+        ADD_FAILURE() << lcdsim_last_error();
+        return glasses;
+    }
     if (c.seed) {
-        ASSERT_EQ(lcdsim_controller_power_on(ctl.get(), 1, *c.seed), LCDSIM_OK);
+        EXPECT_EQ(lcdsim_controller_power_on(ctl.get(), 1, *c.seed), LCDSIM_OK);
     }
     const int single = lcdsim_controller_chips(ctl.get()) == 1 ? 1 : 0;
-    const int w = lcdsim_width(panel.get()), h = lcdsim_height(panel.get());
+    w = lcdsim_width(panel.get()), h = lcdsim_height(panel.get());
     for (const Stage& stage : stages) {
         for (const Tx& tx : stage.txs) {
             const int chip = tx.chip == 0 ? single : tx.chip;
@@ -204,11 +219,14 @@ void ThroughTheCApi(const Case& c, const std::vector<Stage>& stages) {
             if (tx.kind == Tx::Reset) rc = lcdsim_controller_reset(ctl.get());
             if (tx.kind == Tx::Command) rc = lcdsim_controller_command(ctl.get(), chip, tx.bytes.data(), tx.bytes.size());
             if (tx.kind == Tx::Data) rc = lcdsim_controller_data(ctl.get(), chip, tx.bytes.data(), tx.bytes.size());
-            ASSERT_EQ(rc, LCDSIM_OK) << lcdsim_last_error();
+            EXPECT_EQ(rc, LCDSIM_OK) << lcdsim_last_error();
         }
-        CheckGlass("C API", w, h, [&](int x, int y) { return lcdsim_get_dot(panel.get(), x, y) == 1; }, stage);
+        const auto lit = [&](int x, int y) { return lcdsim_get_dot(panel.get(), x, y) == 1; };
+        CheckGlass("C API", w, h, lit, stage);
+        glasses.push_back(CellsOf(w, h, lit));
     }
     EXPECT_EQ(lcdsim_controller_ignored(ctl.get()), c.ignored) << "C API";
+    return glasses;
 }
 
 std::string Hex(std::uint8_t v) {
@@ -237,8 +255,10 @@ std::string BusLog(const std::vector<Stage>& stages) {
 }
 
 // The case replayed by lcdsim-render --bus, a --cells picture a stage; with
-// no ignored bytes expected, under --bus-strict too.
-void ThroughTheRenderer(const Case& c, const std::vector<Stage>& stages, int w, int h) {
+// no ignored bytes expected, under --bus-strict too. Each picture must also
+// be the glass the C API showed, seeded noise included.
+void ThroughTheRenderer(const Case& c, const std::vector<Stage>& stages, int w, int h,
+                        const std::vector<CellsText>& viaApi) {
     testsupport::ScratchDir dir("lcdsim-drivers");
     ASSERT_FALSE(dir.Path().empty());
     testsupport::WriteFile(dir / "driver.log", BusLog(stages));
@@ -254,10 +274,13 @@ void ThroughTheRenderer(const Case& c, const std::vector<Stage>& stages, int w, 
     for (std::size_t i = 0; i < stages.size(); ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "glass-%03zu.txt", i + 1);
-        const std::string cells = testsupport::ReadFile(dir / name);
+        const CellsText cells = testsupport::ReadFile(dir / name);
         ASSERT_EQ(cells.size(), static_cast<std::size_t>((w + 1) * h)) << name;
         CheckGlass("lcdsim-render --bus", w, h, [&](int x, int y) { return cells[static_cast<std::size_t>(y * (w + 1) + x)] == '#'; },
                    stages[i]);
+        if (i < viaApi.size()) {
+            EXPECT_EQ(testsupport::FirstDifferentLine(viaApi[i], cells), "") << stages[i].what << ": the C API and --bus differ";
+        }
     }
 }
 
@@ -266,11 +289,10 @@ void RunCases(const std::vector<Case>& cases) {
         SCOPED_TRACE(c.module + ": " + c.name);
         Bus bus;
         c.drive(bus);
-        ThroughTheCApi(c, bus.Stages());
-        std::unique_ptr<lcdsim_panel, PanelFree> panel(lcdsim_panel_new(8, 8, 2));
-        std::unique_ptr<lcdsim_controller, ControllerFree> ctl(lcdsim_controller_new(panel.get(), c.module.c_str()));
-        ASSERT_TRUE(ctl);
-        ThroughTheRenderer(c, bus.Stages(), lcdsim_width(panel.get()), lcdsim_height(panel.get()));
+        int w = 0, h = 0;
+        const std::vector<CellsText> viaApi = ThroughTheCApi(c, bus.Stages(), w, h);
+        ASSERT_GT(w, 0);
+        ThroughTheRenderer(c, bus.Stages(), w, h, viaApi);
     }
 }
 

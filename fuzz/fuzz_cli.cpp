@@ -24,6 +24,8 @@
 #include <string_view>
 #include <vector>
 
+#include "controllers/bus_log.h"
+#include "controllers/modules.h"
 #include "fuzz/fuzz_check.h"
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"
@@ -88,8 +90,33 @@ void Reset(std::string_view script) {
     fs::create_symlink("missing.txt", g_scratch / "dangling");
 }
 
+// The frame lines of the bus log a --bus run replays: s.lcd holds it, or
+// it is standard input, which is empty.
+std::size_t BusFrames(const Options& options, std::string_view script) {
+    const controllers::ModuleInfo* module = controllers::FindModule(options.bus->module);
+    if (module == nullptr || options.bus->path != "s.lcd") return 0;
+    std::size_t frames = 0;
+    controllers::BusLine line;
+    while (!script.empty()) {
+        const std::size_t nl = script.find('\n');
+        if (controllers::ParseBusLine(script.substr(0, nl), module->chips, line)) return 0;  // the run fails
+        frames += line.kind == controllers::BusKind::Frame ? 1 : 0;
+        if (nl == std::string_view::npos) break;
+        script.remove_prefix(nl + 1);
+    }
+    return frames;
+}
+
 // The largest picture the run could paint, at its scale.
 std::int64_t LargestPicture(const Options& options, std::string_view script) {
+    if (options.bus) {
+        const controllers::ModuleInfo* module = controllers::FindModule(options.bus->module);
+        const std::int64_t glass = module == nullptr ? 0
+                                                     : (std::int64_t{module->width} * kDefaultDotSize + 1) *
+                                                           (std::int64_t{module->height} * kDefaultDotSize + 1);
+        const auto frames = static_cast<std::int64_t>(std::max<std::size_t>(1, BusFrames(options, script)));
+        return glass * options.scale * options.scale * frames;
+    }
     bool painted = false, sheet = false;
     for (const OutputRequest& o : options.outputs) {
         painted = painted || o.kind == OutputKind::Png;
@@ -191,7 +218,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     FUZZ_CHECK(after.at("s.lcd") == before.at("s.lcd") || options.script != "s.lcd");
     const ParsedScript commands = ParseScript(script, {}, options.textPath);
-    const std::size_t frames = commands.error ? 0 : CountFrames(commands.commands);
+    const std::size_t frames = options.bus ? BusFrames(options, script) : commands.error ? 0 : CountFrames(commands.commands);
     const auto isFile = [](const std::string& path) {
         struct stat st {};
         return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);

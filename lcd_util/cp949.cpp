@@ -8,6 +8,7 @@
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
+#include "lcd_util/utf8.h"
 
 namespace lcdsim {
 
@@ -53,7 +54,7 @@ struct Unit {
 };
 
 // A malformed sequence is its maximal valid prefix, at least one byte, as
-// the one UTF-8 decoder (unicode_hangul.h) finds it.
+// the one UTF-8 decoder (lcd_util/utf8.h) finds it.
 Unit Utf8Unit(std::string_view s) {
     const Utf8Char c = DecodeUtf8(s);
     return {static_cast<std::size_t>(c.length), c.valid};

@@ -78,6 +78,10 @@ const std::array<std::string, 2> kHangulUtf8 = {std::string("가나다까마귀�
 std::function<std::function<void()>()> Utf8Work(const std::array<std::string, 2>& lines) {
     return [&lines] {
         auto panel = std::make_shared<TextPanel>(false);
+        // The syllable table is built on first use, once a process: counted
+        // with the set-up, not with every syllable.
+        std::size_t ignored = 0;
+        Utf8ToCp949Strict(lines[0], &ignored);
         return [panel, &lines] {
             const long i = panel->rep++;
             std::size_t bad = 0;

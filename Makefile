@@ -3,6 +3,7 @@
 
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 JOBS       ?= $(shell nproc 2>/dev/null || echo 2)
 # libFuzzer comes with clang; name another one (clang-15, ...) here.
@@ -25,17 +26,19 @@ FUZZ_PACKAGES  = cmake make g++ pkg-config libpng-dev clang libclang-rt-dev
 PACKAGE_PACKAGES = $(RUN_PACKAGES) help2man debhelper dh-python python3-dev dpkg-dev fakeroot lintian
 # every test: GoogleTest, the benchmarks and fuzzers built and run, the
 # screenshots under a virtual X server, the README's commands, the packages,
+# the X bitmaps and netpbm that the XBM and PNG readers are checked against,
 # the Python package (its module needs python3-dev) under pytest with numpy
 # and Pillow, so that none of its tests is skipped; the firmware text kit
 # built for an ATmega328P and a Cortex-M and run there under simavr and qemu;
 # ccache, since the tests build the same sources more than once.
 TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PACKAGE_PACKAGES) \
                    libgtest-dev xvfb xauth python3 python3-dev python3-pytest python3-numpy python3-pil \
+                   xbitmaps netpbm libtsan2 \
                    gcc-avr avr-libc simavr gcc-arm-none-eabi libnewlib-arm-none-eabi qemu-system-arm \
                    ccache)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
-        test test-normal test-asan test-package test-readme fuzz bench specimen install uninstall \
+        test test-normal test-asan test-tsan test-package test-readme fuzz bench specimen install uninstall \
         package clean
 
 all: build
@@ -85,6 +88,11 @@ endef
 $(ASAN_BUILD)/CMakeCache.txt: | deps-test
 	cmake -S . -B $(ASAN_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=Debug -DLCDSIM_SANITIZE=ON -DLCDSIM_BENCH=OFF
 
+# ThreadSanitizer over the core and the library: only the thread test and
+# what it links are built.
+$(TSAN_BUILD)/CMakeCache.txt: | deps-test
+	cmake -S . -B $(TSAN_BUILD) $(LAUNCHER) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLCDSIM_TSAN=ON -DLCDSIM_BENCH=OFF
+
 configure: deps-run $(BUILD)/CMakeCache.txt
 
 build: deps-run $(BUILD)/CMakeCache.txt
@@ -103,6 +111,12 @@ test-asan: deps-test $(ASAN_BUILD)/CMakeCache.txt
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=1 \
 	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 ctest --output-on-failure -j $(JOBS)
+
+# Any report fails the test (halt_on_error).
+test-tsan: deps-test $(TSAN_BUILD)/CMakeCache.txt
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target lcdsim_thread_tests
+	cd $(TSAN_BUILD) && TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	  ctest --output-on-failure -R '^LcdsimThreads\.'
 
 # Each fuzz target runs for a few seconds (LCDSIM_FUZZ_SECONDS) from the
 # seed corpus in fuzz/corpus/. libFuzzer wants clang; this configuration
@@ -129,7 +143,7 @@ test-package: package
 test-readme: test-normal package
 	python3 tests/packaging/readme_test.py . $(BUILD) $(BUILD)/readme-test
 
-test: test-normal test-asan fuzz test-package test-readme
+test: test-normal test-asan test-tsan fuzz test-package test-readme
 
 # The simulator, lcdsim-render, liblcdsim (header, libraries, CMake
 # package, lcdsim.pc, man pages) and, where python3-dev is installed, the
@@ -178,4 +192,4 @@ specimen: build
 	./tools/specimen.sh $(BUILD)/render/lcdsim-render $(BUILD)/specimen
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

@@ -4,7 +4,7 @@
 #include <string>
 #include <utility>
 
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "platform/application.h"
 #include "res/resource.h"
 

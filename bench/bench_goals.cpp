@@ -22,7 +22,7 @@
 
 #include "bench/plain_png.h"
 #include "lcd_util/cp949.h"
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "lcd_wnd/lcd_wnd.h"
 #include "platform/headless.h"
 #include "platform/pixel_buffer.h"

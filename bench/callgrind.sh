@@ -58,6 +58,11 @@ ratio text_hangul_window text_hangul "DrawString Hangul, window / no window"
 ratio paint_default fill_default "full repaint / fill, default panel"
 ratio paint_pitch1 fill_default "full repaint / fill, pitch 1 whole client"
 ratio png_ours png_plain "PNG: ours / plain libpng"
+ratio text_utf8_hangul text_hangul "UTF-8 / CP949 text, Hangul (<= 1.1)"
+ratio text_utf8_ascii text_ascii "UTF-8 / CP949 text, ASCII (<= 1.1)"
+ratio png_read_idat_bomb png_read_real "PNG read: IDAT bomb / real frame (<= 5)"
+ratio png_read_ztxt_bomb png_read_real "PNG read: zTXt bomb / real frame (<= 5)"
+ratio png_read_many_chunks png_read_real "PNG read: 65,536 chunks / real frame (<= 5)"
 
 # Start-up to first paint, whole processes on the offscreen platform: the
 # simulator's own start-up against a bare Qt dialog with the same controls.

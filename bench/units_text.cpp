@@ -1,6 +1,7 @@
 // Text units: characters drawn through DrawString on the construction
 // matrix (256 by 128 cells), over text that changes what the cells hold.
 #include <array>
+#include <memory>
 #include <string>
 
 #include "bench/units.h"
@@ -26,14 +27,18 @@ const std::array<std::string, 2> kAsciiLines = {
     std::string("he lazy dog 0123456789 876543210"),
 };
 
+// With a window, the panel window over its cells; without, the cell model
+// alone, as the renderer and liblcdsim draw on it.
 struct TextPanel {
-    explicit TextPanel(bool window) {
-        if (window)
-            backend.CreateTopLevel(lcd, {0, 0, kDefaultCols * kDefaultDotSize + 1,
-                                         kDefaultRows * kDefaultDotSize + 1});
+    explicit TextPanel(bool window)
+        : lcd(window ? std::make_unique<LcdWnd>() : nullptr), drawn(lcd ? *lcd : own) {
+        if (lcd)
+            backend.CreateTopLevel(*lcd, {0, 0, kDefaultCols * kDefaultDotSize + 1, kDefaultRows * kDefaultDotSize + 1});
     }
     plat::HeadlessBackend backend;
-    LcdWnd lcd;
+    std::unique_ptr<LcdWnd> lcd;
+    CellModel own;
+    CellModel& drawn;
     long rep = 0;
 };
 
@@ -42,10 +47,10 @@ std::function<std::function<void()>()> TextWork(const std::array<std::string, 2>
         auto panel = std::make_shared<TextPanel>(window);
         return [panel, &lines] {
             const long i = panel->rep++;
-            panel->lcd.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, lines[static_cast<std::size_t>(i / 8 % 2)].c_str());
+            panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, lines[static_cast<std::size_t>(i / 8 % 2)].c_str());
             // The area gathered for this string is taken away as a paint would
             // take it, without painting, so the next string starts afresh.
-            if (panel->lcd.HasNativeWindow()) plat::PaintContext validate(&panel->lcd);
+            if (panel->lcd) plat::PaintContext validate(panel->lcd.get());
         };
     };
 }
@@ -58,3 +63,27 @@ LCDSIM_UNIT({"text_hangul_window", "Hangul syllable through DrawString, with a w
              TextWork(kHangulLines, true)});
 LCDSIM_UNIT({"text_ascii_window", "ASCII character through DrawString, with a window", 32,
              TextWork(kAsciiLines, true)});
+
+// The same lines given as UTF-8, as lcdsim_text_utf8 (flags 0) takes them:
+// converted and checked in one pass, then drawn by DrawString.
+namespace {
+
+const std::array<std::string, 2> kHangulUtf8 = {std::string("가나다까마귀둥지위를날아간새꽃쾅"),
+                                                std::string("닭볶음탕힝글의고구각밟읊삶흙왜숲")};
+
+std::function<std::function<void()>()> Utf8Work(const std::array<std::string, 2>& lines) {
+    return [&lines] {
+        auto panel = std::make_shared<TextPanel>(false);
+        return [panel, &lines] {
+            const long i = panel->rep++;
+            std::size_t bad = 0;
+            const auto cp949 = Utf8ToCp949Strict(lines[static_cast<std::size_t>(i / 8 % 2)], &bad);
+            if (cp949) panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
+        };
+    };
+}
+
+}  // namespace
+
+LCDSIM_UNIT({"text_utf8_hangul", "Hangul syllable from UTF-8 as lcdsim_text_utf8 draws it", 16, Utf8Work(kHangulUtf8)});
+LCDSIM_UNIT({"text_utf8_ascii", "ASCII character from UTF-8 as lcdsim_text_utf8 draws it", 32, Utf8Work(kAsciiLines)});

@@ -1,6 +1,7 @@
 // Walk units: full diagonals of the largest matrix the dialog offers, and
 // the demonstration circle, always onto dark cells; with no window the
-// figure is the walk and the cells alone.
+// figure is the walk and the cells alone: the cell model, as the renderer
+// and liblcdsim draw on it.
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -24,17 +25,30 @@ constexpr std::int32_t kDiagonalCells = kCols - 1;  // steps of the longer axis
 // walks repeat onto lit cells.
 constexpr int kPanels = 32;
 
+// With a window, the panel window over its cells; without, the cell model.
 struct WindowedPanel {
+    explicit WindowedPanel(bool window) {
+        if (window) lcd = std::make_unique<LcdWnd>();
+    }
+    CellModel& Cells() { return lcd ? *lcd : cells; }
+    void Open(std::int32_t cols, std::int32_t rows) {
+        if (lcd) backend.CreateTopLevel(*lcd, {0, 0, cols + 1, rows + 1});
+    }
+    // The gathered area is taken away as a paint would take it.
+    void Validate() {
+        if (lcd && lcd->HasNativeWindow()) plat::PaintContext validate(lcd.get());
+    }
     plat::HeadlessBackend backend;
-    LcdWnd lcd;
+    std::unique_ptr<LcdWnd> lcd;
+    CellModel cells;
 };
 
 struct DiagonalPanels {
     explicit DiagonalPanels(bool window) : panels(kPanels) {
         for (auto& panel : panels) {
-            panel = std::make_unique<WindowedPanel>();
-            panel->lcd.SetMatrix(kRows, kCols, 1);
-            if (window) panel->backend.CreateTopLevel(panel->lcd, {0, 0, kCols + 1, kRows + 1});
+            panel = std::make_unique<WindowedPanel>(window);
+            panel->Cells().SetMatrix(kRows, kCols, 1);
+            panel->Open(kCols, kRows);
         }
     }
     std::vector<std::unique_ptr<WindowedPanel>> panels;
@@ -47,15 +61,14 @@ std::function<std::function<void()>()> Diagonals(bool window) {
         return [state] {
             const long i = state->rep++;
             const auto p = static_cast<std::size_t>(i / 2 % kPanels);
-            LcdWnd& lcd = state->panels[p]->lcd;
+            CellModel& lcd = state->panels[p]->Cells();
             const bool backwards = p % 2 == 1;
             const std::int32_t top = i % 2 == 0 ? 0 : kRows - 1;
             if (backwards)
                 lcd.DrawLine(kCols - 1, kRows - 1 - top, 0, top);
             else
                 lcd.DrawLine(0, top, kCols - 1, kRows - 1 - top);
-            // The gathered area is taken away as a paint would take it.
-            if (lcd.HasNativeWindow()) plat::PaintContext validate(&lcd);
+            state->panels[p]->Validate();
         };
     };
 }
@@ -63,11 +76,12 @@ std::function<std::function<void()>()> Diagonals(bool window) {
 // The construction matrix would hold only a few circles; one 1280 by 1024
 // matrix holds 20 by 16 of them apart.
 struct CirclePanel {
-    explicit CirclePanel(bool window) {
-        panel.lcd.SetMatrix(kRows, kCols, 1);
-        if (window) panel.backend.CreateTopLevel(panel.lcd, {0, 0, kCols + 1, kRows + 1});
+    explicit CirclePanel(bool window) : panel(window), cells(panel.Cells()) {
+        cells.SetMatrix(kRows, kCols, 1);
+        panel.Open(kCols, kRows);
     }
     WindowedPanel panel;
+    CellModel& cells;
     long rep = 0;
 };
 
@@ -78,9 +92,8 @@ std::function<std::function<void()>()> Circles(bool window) {
             const long i = state->rep++;
             const auto cx = static_cast<std::int32_t>(30 + 64 * (i % 20));
             const auto cy = static_cast<std::int32_t>(30 + 64 * (i / 20 % 16));
-            LcdWnd& lcd = state->panel.lcd;
-            lcd.DrawCircle(cx, cy, 30);
-            if (lcd.HasNativeWindow()) plat::PaintContext validate(&lcd);
+            state->cells.DrawCircle(cx, cy, 30);
+            state->panel.Validate();
         };
     };
 }
@@ -107,12 +120,12 @@ std::function<std::function<void()>()> BigCircles(std::int32_t cx, std::int32_t 
         auto state = std::make_shared<DiagonalPanels>(window);
         return [=] {
             const long i = state->rep++;
-            LcdWnd& lcd = state->panels[static_cast<std::size_t>(i / 2 % kPanels)]->lcd;
+            WindowedPanel& panel = *state->panels[static_cast<std::size_t>(i / 2 % kPanels)];
             if (i % 2 == 0)
-                lcd.DrawCircle(cx, cy, r);
+                panel.Cells().DrawCircle(cx, cy, r);
             else
-                lcd.DrawCircle(kCols - 1 - cx, kRows - 1 - cy, r);
-            if (lcd.HasNativeWindow()) plat::PaintContext validate(&lcd);
+                panel.Cells().DrawCircle(kCols - 1 - cx, kRows - 1 - cy, r);
+            panel.Validate();
         };
     };
 }
@@ -127,9 +140,9 @@ struct LineArgs {
 
 std::function<std::function<void()>()> Lines(LineArgs line) {
     return [line] {
-        auto state = std::make_shared<WindowedPanel>();
-        state->lcd.SetMatrix(kRows, kCols, 1);
-        return [state, line] { state->lcd.DrawLine(line.x1, line.y1, line.x2, line.y2); };
+        auto state = std::make_shared<CellModel>();
+        state->SetMatrix(kRows, kCols, 1);
+        return [state, line] { state->DrawLine(line.x1, line.y1, line.x2, line.y2); };
     };
 }
 

@@ -256,6 +256,7 @@ struct OutputSet::State {
     std::vector<std::pair<Identity, std::string>> protectedInputs;
     Phase phase = Phase::Adding;
     std::optional<std::string> firstError;  // sticky
+    bool namesClash = false;  // the error is in the names given, not in the files
     // The one temporary file open for writing, and what waits to go to it.
     std::size_t current = SIZE_MAX;
     int currentFd = -1;
@@ -420,6 +421,8 @@ std::size_t OutputSet::Size() const { return m_state->targets.size(); }
 
 const std::string& OutputSet::Path(std::size_t index) const { return m_state->targets[index].given; }
 
+bool OutputSet::NamesClash() const { return m_state->namesClash; }
+
 std::optional<std::string> OutputSet::Prepare() {
     State& s = *m_state;
     if (s.phase != State::Phase::Adding) return s.Fail("the outputs were already prepared");
@@ -429,12 +432,15 @@ std::optional<std::string> OutputSet::Prepare() {
         if (auto error = Classify(t)) return s.Fail(*error);
         if (!t.identity) continue;
         for (const auto& [identity, role] : s.protectedInputs)
-            if (*t.identity == identity) return s.Fail(t.given + ": expected an output, got " + role);
+            if (*t.identity == identity) {
+                s.namesClash = true;
+                return s.Fail(t.given + ": expected an output, got " + role);
+            }
         for (std::size_t j = 0; j < i; ++j) {
             const Target& u = targets[j];
             // Standard output given twice is one stream written twice.
             if (t.kind == Kind::Descriptor && u.kind == Kind::Descriptor) continue;
-            if (u.identity && *u.identity == *t.identity)
+            if (u.identity && *u.identity == *t.identity && (s.namesClash = true))
                 return s.Fail("expected each output once, got " + u.given + " and " + t.given +
                               (u.given == t.given ? "" : ", which name the same file"));
         }

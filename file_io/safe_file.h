@@ -63,6 +63,10 @@ public:
     // Checks every output and creates the temporary files of those that are
     // replaced. On an error nothing the user named has been touched.
     std::optional<std::string> Prepare();
+    // After a failed Prepare: whether it failed on the names themselves (an
+    // output that is a protected input, or two outputs naming one file),
+    // whatever their spelling, rather than on the files.
+    bool NamesClash() const;
 
     // After Prepare: whether the output is written in place (standard
     // output, a device, a FIFO, a socket) rather than replaced.

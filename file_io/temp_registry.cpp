@@ -33,51 +33,79 @@ std::mutex g_claim;  // between threads registering; the handler never takes it
 constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
 struct sigaction g_previous[3];
 
-void OnSignal(int signal, siginfo_t* info, void* context) {
+std::atomic<bool> g_handlersWanted{true};
+std::atomic<bool> g_installed{false};
+
+void OnSignal(int signal, siginfo_t* info, void* context);
+
+struct sigaction OurAction() {
+    struct sigaction ours {};
+    ours.sa_sigaction = OnSignal;
+    ours.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&ours.sa_mask);
+    for (const int s : kSignals) sigaddset(&ours.sa_mask, s);
+    return ours;
+}
+
+// Removes the files, then hands the signal on as if this handler had never
+// been there: the earlier disposition is put back and the signal raised
+// again and let through, so the kernel delivers it with that disposition's
+// own flags (SA_RESETHAND, SA_SIGINFO, SA_NODEFER) and mask, or ends the
+// process as its default does. Should the earlier handler return, this one
+// goes back in front of what is then in place (SIG_DFL after SA_RESETHAND).
+void OnSignal(int signal, siginfo_t*, void*) {
     const int saved = errno;
     TempRegistry::RemoveAll();
-    errno = saved;
     for (std::size_t i = 0; i < 3; ++i) {
         if (kSignals[i] != signal) continue;
-        const struct sigaction& previous = g_previous[i];
-        if ((previous.sa_flags & SA_SIGINFO) != 0 && previous.sa_sigaction != nullptr) {
-            previous.sa_sigaction(signal, info, context);
-            return;
-        }
-        if (previous.sa_handler != SIG_DFL && previous.sa_handler != SIG_IGN) {
-            previous.sa_handler(signal);
-            return;
+        sigaction(signal, &g_previous[i], nullptr);
+        sigset_t just;
+        sigemptyset(&just);
+        sigaddset(&just, signal);
+        raise(signal);
+        pthread_sigmask(SIG_UNBLOCK, &just, nullptr);
+        // Back here only when the earlier disposition let the process live.
+        struct sigaction now {};
+        sigaction(signal, nullptr, &now);
+        if ((now.sa_flags & SA_SIGINFO) != 0 || now.sa_handler != SIG_IGN) {
+            g_previous[i] = now;
+            const struct sigaction ours = OurAction();
+            sigaction(signal, &ours, nullptr);
         }
     }
-    // End as the signal would have ended the process; it is delivered
-    // again once this handler returns.
-    struct sigaction fallback {};
-    fallback.sa_handler = SIG_DFL;
-    sigemptyset(&fallback.sa_mask);
-    sigaction(signal, &fallback, nullptr);
-    raise(signal);
+    errno = saved;
 }
 
 void InstallHandlers() {
+    if (!g_handlersWanted.load()) return;
     for (std::size_t i = 0; i < 3; ++i) {
         struct sigaction current {};
         sigaction(kSignals[i], nullptr, &current);
         g_previous[i] = current;
         // An ignored signal (nohup) stays ignored.
         if ((current.sa_flags & SA_SIGINFO) == 0 && current.sa_handler == SIG_IGN) continue;
-        struct sigaction ours {};
-        ours.sa_sigaction = OnSignal;
-        ours.sa_flags = SA_SIGINFO | SA_RESTART;
-        sigemptyset(&ours.sa_mask);
-        for (const int s : kSignals) sigaddset(&ours.sa_mask, s);
+        const struct sigaction ours = OurAction();
         sigaction(kSignals[i], &ours, nullptr);
     }
+    g_installed.store(true);
 }
 
 }  // namespace
 
 TempRegistry::TempRegistry() {
     InstallHandlers();
+}
+
+void TempRegistry::DisableSignalHandlers() {
+    g_handlersWanted.store(false);
+    if (!g_installed.exchange(false)) return;
+    // Put back what was there, where ours is still in place.
+    for (std::size_t i = 0; i < 3; ++i) {
+        struct sigaction current {};
+        sigaction(kSignals[i], nullptr, &current);
+        if ((current.sa_flags & SA_SIGINFO) != 0 && current.sa_sigaction == OnSignal)
+            sigaction(kSignals[i], &g_previous[i], nullptr);
+    }
 }
 
 TempRegistry& TempRegistry::Instance() {

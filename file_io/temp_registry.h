@@ -1,5 +1,7 @@
 // The temporary files a process has made and not yet renamed or removed,
 // so that SIGINT, SIGTERM and SIGHUP remove them before the process ends.
+// The handlers go in front of whatever disposition was there and hand each
+// signal on to it unchanged (restored and raised again), unless disabled.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +28,10 @@ public:
 
     // Unlinks every registered file. Safe in a signal handler.
     static void RemoveAll();
+
+    // Keeps the handlers from being installed, and takes them out again
+    // where they are in place; the files are then the caller's to remove.
+    static void DisableSignalHandlers();
 
 private:
     TempRegistry();

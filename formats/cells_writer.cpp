@@ -2,7 +2,7 @@
 
 namespace lcdsim::formats {
 
-void WriteCells(const LcdWnd& lcd, const ByteSink& sink) {
+void WriteCells(const CellModel& lcd, const ByteSink& sink) {
     std::string row;
     row.reserve(static_cast<std::size_t>(lcd.Cols()) + 1);
     for (std::int32_t y = 0; y < lcd.Rows(); ++y) {
@@ -13,7 +13,7 @@ void WriteCells(const LcdWnd& lcd, const ByteSink& sink) {
     }
 }
 
-std::string FormatCells(const LcdWnd& lcd) {
+std::string FormatCells(const CellModel& lcd) {
     std::string out;
     out.reserve(static_cast<std::size_t>(lcd.Rows()) * (static_cast<std::size_t>(lcd.Cols()) + 1));
     WriteCells(lcd, [&](std::string_view row) { out.append(row); });

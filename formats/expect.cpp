@@ -4,7 +4,10 @@
 
 #include "formats/byte_layout.h"
 #include "formats/import.h"
+#include "formats/import_png.h"
+#include "formats/input_file.h"
 #include "formats/looks.h"
+#include "formats/picture_cells.h"
 #include "formats/writers.h"
 
 namespace lcdsim::formats {
@@ -44,7 +47,7 @@ void FillSquare(plat::PixelBuffer& pixels, std::int32_t x, std::int32_t y, std::
 
 // What a raw layout of another length says about its size: the bytes the
 // panel's size would take against those the file has.
-std::string RawSizeMessage(const std::string& path, ImportFormat format, const LcdWnd& lcd, std::size_t fileBytes) {
+std::string RawSizeMessage(const std::string& path, ImportFormat format, const CellModel& lcd, std::size_t fileBytes) {
     const Layout layout = format == ImportFormat::Ks0108 ? Layout::Ks0108
                           : format == ImportFormat::Rows ? Layout::RowsMsbFirst
                                                          : Layout::Pages;
@@ -93,22 +96,22 @@ std::string DescribeDifferences(const FrameComparison& c, const CellMatrix& pane
     return text;
 }
 
-std::int64_t DifferencePictureWidth(const LcdWnd& lcd, const CellMatrix& expected) {
+std::int64_t DifferencePictureWidth(const CellModel& lcd, const CellMatrix& expected) {
     return std::int64_t{std::max(lcd.Cols(), expected.cols)} * lcd.DotSize() + 1;
 }
 
-std::int64_t DifferencePictureHeight(const LcdWnd& lcd, const CellMatrix& expected) {
+std::int64_t DifferencePictureHeight(const CellModel& lcd, const CellMatrix& expected) {
     return std::int64_t{std::max(lcd.Rows(), expected.rows)} * lcd.DotSize() + 1;
 }
 
-plat::PixelBuffer PaintDifferences(const LcdWnd& lcd, const CellMatrix& expected, int scale) {
+plat::PixelBuffer PaintDifferences(const CellModel& lcd, const CellMatrix& expected, int scale) {
     const CellMatrix panel = CellMatrix::Of(lcd);
-    LcdWnd canvas;
+    CellModel canvas;
     canvas.SetMatrix(std::max(panel.rows, expected.rows), std::max(panel.cols, expected.cols), lcd.DotSize());
     for (std::int32_t y = 0; y < panel.rows; ++y)
         for (std::int32_t x = 0; x < panel.cols; ++x)
             if (panel.At(x, y) != 0) canvas.SetDot(x, y);
-    const Look look = WindowLook(lcd);
+    const Look look = WindowLook();
     plat::PixelBuffer pixels = PaintLook(canvas, look, 1);
     for (std::int32_t y = 0; y < pixels.Height(); ++y) {
         plat::Colour* row = pixels.Row(y);
@@ -125,7 +128,7 @@ plat::PixelBuffer PaintDifferences(const LcdWnd& lcd, const CellMatrix& expected
 
 namespace {
 
-std::optional<std::string> PaintPng(const LcdWnd& lcd, const CellMatrix& expected, int scale, std::string& png) {
+std::optional<std::string> PaintPng(const CellModel& lcd, const CellMatrix& expected, int scale, std::string& png) {
     if (auto error = CheckScale(scale, DifferencePictureWidth(lcd, expected), DifferencePictureHeight(lcd, expected)))
         return error;
     std::string error;
@@ -133,9 +136,33 @@ std::optional<std::string> PaintPng(const LcdWnd& lcd, const CellMatrix& expecte
     return std::nullopt;
 }
 
+// A PNG golden: one pixel a cell (--export png), or a picture --png
+// painted of a panel of this size, in any look, pitch and scale.
+FrameFile ReadExpectedPng(const std::string& path, const CellModel& lcd) {
+    FrameFile frame;
+    const InputFile input = ReadInputFile(path, kMaxPngFileBytes, "a PNG frame file");
+    if (input.error) {
+        frame.error = *input.error;
+        return frame;
+    }
+    frame.fileBytes = input.bytes.size();
+    std::string pictureError;
+    if (auto cells = CellsOfPanelPicture(input.bytes, lcd, pictureError)) {
+        frame.cells = std::move(cells);
+        return frame;
+    }
+    // Not a picture of this panel: one pixel a cell, of whatever size.
+    DecodedFrame decoded = DecodePngFrame(input.bytes);
+    if (decoded.cells)
+        frame.cells = std::move(decoded.cells);
+    else
+        frame.error = input.name + ": " + pictureError;
+    return frame;
+}
+
 }  // namespace
 
-ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale) {
+ExpectResult CheckExpected(const CellModel& lcd, const std::string& expectPath, bool paintDiff, int scale) {
     ExpectResult result;
     const std::optional<ImportFormat> format = FormatOfFileName(expectPath);
     if (!format) {
@@ -145,8 +172,9 @@ ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool pain
         return result;
     }
     const FrameSize panelSize{lcd.Cols(), lcd.Rows()};
-    const FrameFile frame =
-        ReadFrameFile(*format, expectPath, IsRawLayout(*format) ? std::optional(panelSize) : std::nullopt);
+    const FrameFile frame = *format == ImportFormat::Png ? ReadExpectedPng(expectPath, lcd)
+                            : ReadFrameFile(*format, expectPath,
+                                            IsRawLayout(*format) ? std::optional(panelSize) : std::nullopt);
     const CellMatrix panel = CellMatrix::Of(lcd);
     const CellMatrix* expected = frame.cells ? &*frame.cells : nullptr;
     if (!expected) {

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "platform/pixel_buffer.h"
 #include "formats/export.h"
 
@@ -46,9 +46,9 @@ inline constexpr plat::Colour kExtraColour = plat::Rgb(0x1E, 0x6E, 0xFF);    // 
 // frames at the panel's pitch, dimmed, with every differing cell's square
 // filled in its colour, then enlarged `scale` times. `scale` must have
 // passed CheckScale for that picture.
-plat::PixelBuffer PaintDifferences(const LcdWnd& lcd, const CellMatrix& expected, int scale);
-std::int64_t DifferencePictureWidth(const LcdWnd& lcd, const CellMatrix& expected);
-std::int64_t DifferencePictureHeight(const LcdWnd& lcd, const CellMatrix& expected);
+plat::PixelBuffer PaintDifferences(const CellModel& lcd, const CellMatrix& expected, int scale);
+std::int64_t DifferencePictureWidth(const CellModel& lcd, const CellMatrix& expected);
+std::int64_t DifferencePictureHeight(const CellModel& lcd, const CellMatrix& expected);
 
 struct ExpectResult {
     // The report line ("FILE: ...") when the panel differs from the frame.
@@ -64,6 +64,6 @@ struct ExpectResult {
 // does not fit it is a difference in size. With `paintDiff`, also paints the
 // differences as a PNG; when the frame's cells are unknown (a raw layout of
 // another length), the picture shows the panel dimmed, nothing marked.
-ExpectResult CheckExpected(LcdWnd& lcd, const std::string& expectPath, bool paintDiff, int scale);
+ExpectResult CheckExpected(const CellModel& lcd, const std::string& expectPath, bool paintDiff, int scale);
 
 }  // namespace formats

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <new>
 
 #include "formats/byte_layout.h"
 #include "formats/name_list.h"
+#include "formats/writers.h"
 
 namespace lcdsim::formats {
 
@@ -64,7 +66,7 @@ constexpr std::size_t kMaxNameLength = 63;  // what C guarantees to tell apart
 CellMatrix::CellMatrix(std::int32_t c, std::int32_t r)
     : cols(c), rows(r), cells(static_cast<std::size_t>(c) * static_cast<std::size_t>(r), 0) {}
 
-CellMatrix CellMatrix::Of(const LcdWnd& lcd) {
+CellMatrix CellMatrix::Of(const CellModel& lcd) {
     CellMatrix m(lcd.Cols(), lcd.Rows());
     for (std::int32_t y = 0; y < m.rows; ++y)
         for (std::int32_t x = 0; x < m.cols; ++x) m.Set(x, y, lcd.CellAt(x, y) == 1);
@@ -76,13 +78,14 @@ struct FormatName {
     ExportFormat format;
     std::string_view name;
 };
-constexpr std::array<FormatName, 6> kFormatNames = {{
+constexpr std::array<FormatName, 7> kFormatNames = {{
     {ExportFormat::Pages, "pages"},
     {ExportFormat::Ks0108, "ks0108"},
     {ExportFormat::Rows, "rows"},
     {ExportFormat::Xbm, "xbm"},
     {ExportFormat::Pbm, "pbm"},
     {ExportFormat::C, "c"},
+    {ExportFormat::Png, "png"},
 }};
 }  // namespace
 
@@ -171,8 +174,27 @@ std::string Export(ExportFormat format, const CellMatrix& m, std::string_view na
     case ExportFormat::Xbm: return ToXbm(m, name);
     case ExportFormat::Pbm: return ToPbm(m);
     case ExportFormat::C: return ToCHeader(m, name);
+    case ExportFormat::Png: return ToPng(m);
     }
     return {};
+}
+
+std::string ToPng(const CellMatrix& m) {
+    plat::PixelBuffer pixels(m.cols, m.rows);
+    for (std::int32_t y = 0; y < m.rows; ++y) {
+        plat::Colour* row = pixels.Row(y);
+        for (std::int32_t x = 0; x < m.cols; ++x) row[x] = m.At(x, y) != 0 ? plat::Rgb(0, 0, 0) : plat::Rgb(255, 255, 255);
+    }
+    std::string png, error;
+    if (!EncodePng(pixels, png, error)) throw std::bad_alloc();
+    return png;
+}
+
+std::optional<std::string> ExportableAs(ExportFormat format, const CellMatrix& m) {
+    if (format == ExportFormat::Png && (m.cols == 0 || m.rows == 0))
+        return "expected a matrix of at least one cell for png, got " + std::to_string(m.cols) + " x " +
+               std::to_string(m.rows) + " (a PNG has at least one pixel)";
+    return std::nullopt;
 }
 
 }  // namespace formats

@@ -15,6 +15,8 @@
 // | pbm    | raw (P4) portable bitmap, lit cells black (1)                  |
 // | c      | a C header: the pages bytes as one static const uint8_t array  |
 // |        | NAME, width, height and layout in its opening comment          |
+// | png    | one pixel a cell, lit cells black on white (8-bit RGB): the    |
+// |        | golden frame --import png and --expect read back               |
 //
 // Lit cells are set bits in every format. Padding bits are written dark and
 // ignored when reading.
@@ -32,7 +34,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 
 namespace lcdsim::formats {
 
@@ -44,7 +46,7 @@ struct CellMatrix {
 
     CellMatrix() = default;
     CellMatrix(std::int32_t cols, std::int32_t rows);
-    static CellMatrix Of(const LcdWnd& lcd);
+    static CellMatrix Of(const CellModel& lcd);
 
     std::uint8_t At(std::int32_t x, std::int32_t y) const { return cells[Index(x, y)]; }
     void Set(std::int32_t x, std::int32_t y, bool lit) { cells[Index(x, y)] = lit ? 1 : 0; }
@@ -56,12 +58,12 @@ private:
     }
 };
 
-enum class ExportFormat { Pages, Ks0108, Rows, Xbm, Pbm, C };
+enum class ExportFormat { Pages, Ks0108, Rows, Xbm, Pbm, C, Png };
 
 inline constexpr int kPageRows = 8;
 inline constexpr int kKs0108Columns = 64;
 
-// "pages", "ks0108", "rows", "xbm", "pbm" or "c"; nullopt for anything else.
+// "pages", "ks0108", "rows", "xbm", "pbm", "c" or "png"; nullopt for anything else.
 std::optional<ExportFormat> ParseExportFormat(std::string_view name);
 std::string_view ExportFormatName(ExportFormat format);
 // The names above, separated by ", ", for messages and help.
@@ -76,6 +78,7 @@ constexpr std::string_view kDefaultExportName = "lcd";
 std::optional<std::string> CheckExportName(std::string_view name);
 
 // `name` must have passed CheckExportName; formats without a name ignore it.
+// png needs a matrix of at least one cell (ExportableAs).
 std::string Export(ExportFormat format, const CellMatrix& m, std::string_view name = kDefaultExportName);
 
 // The layouts one at a time, as bytes.
@@ -85,5 +88,10 @@ std::vector<std::uint8_t> ToRows(const CellMatrix& m);
 std::string ToXbm(const CellMatrix& m, std::string_view name);
 std::string ToPbm(const CellMatrix& m);
 std::string ToCHeader(const CellMatrix& m, std::string_view name);
+std::string ToPng(const CellMatrix& m);
+
+// Nullopt when the matrix can be written in the format; otherwise what is
+// wrong, starting with "expected" (a PNG has at least one pixel).
+std::optional<std::string> ExportableAs(ExportFormat format, const CellMatrix& m);
 
 }  // namespace formats

@@ -5,10 +5,11 @@
 #include <vector>
 
 #include "formats/byte_layout.h"
+#include "formats/c_arrays.h"
 #include "formats/import_png.h"
 #include "formats/input_file.h"
 #include "formats/name_list.h"
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 
 namespace lcdsim::formats {
 
@@ -81,30 +82,6 @@ private:
 
 constexpr std::int64_t kMaxSide = INT32_MAX;
 
-// "{ n, n, ... }" with an optional comma before the brace.
-std::optional<std::vector<std::uint8_t>> ReadByteList(TextCursor& in) {
-    if (!in.Take("{")) return std::nullopt;
-    std::vector<std::uint8_t> bytes;
-    while (!in.Take("}")) {
-        if (!bytes.empty() && !in.Take(",")) return std::nullopt;
-        if (in.Take("}")) break;
-        const auto value = in.Number(0xFF);
-        if (!value) return std::nullopt;
-        bytes.push_back(static_cast<std::uint8_t>(*value));
-    }
-    return bytes;
-}
-
-std::optional<std::int64_t> ReadDefine(TextCursor& in, std::string_view suffix) {
-    if (!in.Take("#define")) return std::nullopt;
-    in.SkipSpace();
-    const std::string_view rest = in.Rest();
-    const std::size_t end = rest.find_first_of(" \t");
-    if (end == std::string_view::npos || !rest.substr(0, end).ends_with(suffix)) return std::nullopt;
-    in.SkipPast(rest.substr(0, end));
-    return in.Number(kMaxSide);
-}
-
 // A text or binary format taken apart: its size and its bytes, before they
 // are checked against each other.
 struct Parts {
@@ -114,40 +91,6 @@ struct Parts {
     std::vector<std::uint8_t> array;   // xbm, c
     Layout layout = Layout::Pages;
 };
-
-std::optional<Parts> ParseXbm(std::string_view text) {
-    TextCursor in(text);
-    Parts parts;
-    parts.layout = Layout::RowsLsbFirst;
-    const auto width = ReadDefine(in, "_width");
-    const auto height = ReadDefine(in, "_height");
-    if (!width || !height || !in.SkipPast("_bits[] =")) return std::nullopt;
-    auto bytes = ReadByteList(in);
-    if (!bytes || !in.Take(";")) return std::nullopt;
-    in.SkipSpace();
-    if (!in.AtEnd()) return std::nullopt;
-    parts.cols = *width;
-    parts.rows = *height;
-    parts.array = std::move(*bytes);
-    return parts;
-}
-
-std::optional<Parts> ParseCHeader(std::string_view text) {
-    TextCursor in(text);
-    if (!in.Take("/*") || !in.SkipPast(":")) return std::nullopt;
-    const auto cols = in.Number(kMaxSide);
-    if (!cols || !in.Take("x")) return std::nullopt;
-    const auto rows = in.Number(kMaxSide);
-    if (!rows || !in.Take("cells, layout \"pages\"")) return std::nullopt;
-    if (!in.SkipPast("static const uint8_t ") || !in.SkipPast("[] =")) return std::nullopt;
-    auto bytes = ReadByteList(in);
-    if (!bytes || !in.Take(";") || !in.Take("#endif")) return std::nullopt;
-    Parts parts;
-    parts.cols = *cols;
-    parts.rows = *rows;
-    parts.array = std::move(*bytes);
-    return parts;
-}
 
 // Whitespace and "#" comments (to the end of a line) between the header
 // fields of a PBM; false when there are none.
@@ -169,7 +112,8 @@ bool SkipPbmSeparator(std::string_view& rest) {
 std::optional<std::int64_t> ReadPbmSide(std::string_view& rest) {
     if (!SkipPbmSeparator(rest) || rest.empty() || rest.front() < '0' || rest.front() > '9') return std::nullopt;
     TextCursor number(rest);
-    const auto value = number.Number(kMaxSide, false);
+    // Any size that parses, so that one too large is reported as such.
+    const auto value = number.Number(INT64_MAX, false);
     rest = number.Rest();
     return value;
 }
@@ -220,7 +164,7 @@ constexpr std::array<FormatInfo, 7> kFormats = {{
      "an X11 bitmap: #define NAME_width W, #define NAME_height H, then NAME_bits[] = { bytes };"},
     {ImportFormat::Pbm, "pbm", ".pbm",
      "a PBM: P4 or P1, the width and the height, then the raster (P4: after one blank)"},
-    {ImportFormat::C, "c", ".h", "a C header as --export c writes it"},
+    {ImportFormat::C, "c", ".h", "a C array of bytes"},
     {ImportFormat::Png, "png", ".png", ""},
 }};
 
@@ -328,6 +272,44 @@ DecodedFrame DecodePlainPbm(std::string_view bytes) {
     return decoded;
 }
 
+DecodedFrame DecodeXbm(std::string_view text) {
+    CArrayFrame source = ParseXbmSource(text);
+    if (!source.ok) return Failed(source.error);
+    Parts parts;
+    parts.cols = source.cols;
+    parts.rows = source.rows;
+    parts.layout = Layout::RowsLsbFirst;
+    parts.array = std::move(source.bytes);
+    return DecodeParts(ImportFormat::Xbm, parts);
+}
+
+// lcdsim-render's own header says the array's size; any other array needs
+// it given, as a raw layout does.
+DecodedFrame DecodeCArray(std::string_view text, std::optional<FrameSize> size) {
+    CArrayFrame source = ParseCArraySource(text);
+    if (!source.ok) return Failed(source.error);
+    Parts parts;
+    if (source.cols >= 0) {
+        parts.cols = source.cols;
+        parts.rows = source.rows;
+    } else if (size) {
+        parts.cols = size->cols;
+        parts.rows = size->rows;
+        const std::int64_t need = ByteLayout(Layout::Pages, size->cols, size->rows).Size();
+        if (static_cast<std::int64_t>(source.bytes.size()) != need)
+            return Failed("expected " + std::to_string(need) + " array bytes (pages of " +
+                              Dimensions(size->cols, size->rows) + " cells), got " +
+                              std::to_string(source.bytes.size()),
+                          true);
+    } else {
+        return Failed("expected --size WxH for an array without lcdsim-render's header comment, which gives "
+                      "the size; the bytes are read as pages");
+    }
+    parts.layout = Layout::Pages;
+    parts.array = std::move(source.bytes);
+    return DecodeParts(ImportFormat::C, parts);
+}
+
 }  // namespace
 
 std::optional<ImportFormat> ParseImportFormat(std::string_view name) {
@@ -387,11 +369,11 @@ DecodedFrame DecodeFrame(ImportFormat format, std::string_view bytes, std::optio
     if (IsRawLayout(format)) return DecodeRaw(format, bytes, size);
     DecodedFrame decoded;
     switch (format) {
-    case ImportFormat::Xbm: decoded = DecodeParts(format, ParseXbm(bytes)); break;
+    case ImportFormat::Xbm: decoded = DecodeXbm(bytes); break;
     case ImportFormat::Pbm:
         decoded = bytes.starts_with("P1") ? DecodePlainPbm(bytes) : DecodeParts(format, ParsePbm(bytes));
         break;
-    case ImportFormat::C: decoded = DecodeParts(format, ParseCHeader(bytes)); break;
+    case ImportFormat::C: decoded = DecodeCArray(bytes, size); break;
     default: decoded = DecodePngFrame(bytes); break;
     }
     if (decoded.cells && size && (decoded.cells->cols != size->cols || decoded.cells->rows != size->rows)) {
@@ -417,7 +399,7 @@ FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optio
     return frame;
 }
 
-void ApplyFrame(const CellMatrix& frame, LcdWnd& lcd) {
+void ApplyFrame(const CellMatrix& frame, CellModel& lcd) {
     lcd.FreeMatrix();
     lcd.SetMatrix(frame.rows, frame.cols, lcd.DotSize());
     for (std::int32_t y = 0; y < frame.rows; ++y)

@@ -2,9 +2,12 @@
 // pixel per cell, for starting the panel from a frame (--import) and for
 // comparing it with one (--expect).
 //
-// Every reader takes exactly what its writer in formats/export.h gives (for
-// xbm and pbm, also what other tools commonly write in those forms, plain
-// PBM (P1) among them) and refuses anything else. A PNG pixel is a lit cell
+// Every reader takes what its writer in formats/export.h gives and what
+// other tools write in that form: plain PBM (P1); X bitmaps as X11 reads
+// them and C byte arrays as firmware keeps them (formats/c_arrays.h), a C
+// array without the writer's header comment at the size given; PNG at
+// every depth and colour type (formats/png_reader.h). Anything else is
+// refused, text formats naming the line and column. A PNG pixel is a lit cell
 // when it is darker than half grey: its luma, 0.299 R + 0.587 G + 0.114 B on
 // the 8-bit sRGB values after compositing its alpha over white, is below
 // 128. A transparent pixel is therefore dark.
@@ -15,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "formats/export.h"
 
 namespace lcdsim::formats {
@@ -50,7 +53,8 @@ std::optional<FrameSize> ParseFrameSize(std::string_view text);
 
 struct DecodedFrame {
     std::optional<CellMatrix> cells;
-    // When `cells` is empty: what is wrong, starting with "expected".
+    // When `cells` is empty: what is wrong, starting with "expected", or for
+    // the text formats with "line L, column C: expected".
     std::string error;
     // The bytes are well formed but hold another size than the one given
     // (raw layouts: another length).
@@ -77,7 +81,7 @@ FrameFile ReadFrameFile(ImportFormat format, const std::string& path, std::optio
 
 // Gives the panel the frame's size, at the pitch it has, and the frame's
 // cells. The frame must have passed CheckFrameSize.
-void ApplyFrame(const CellMatrix& frame, LcdWnd& lcd);
+void ApplyFrame(const CellMatrix& frame, CellModel& lcd);
 
 // The raw layouts' readers one at a time, for a size the caller knows;
 // nullopt for bytes of any other length.

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "formats/png_reader.h"
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 
 namespace lcdsim::formats {
 

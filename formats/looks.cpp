@@ -4,7 +4,7 @@
 #include <array>
 
 #include "formats/name_list.h"
-#include "formats/panel_picture.h"
+#include "picture/picture.h"
 
 namespace lcdsim::formats {
 
@@ -40,13 +40,10 @@ static_assert(std::all_of(kModuleLooks.begin(), kModuleLooks.end(), ColoursApart
 
 std::span<const Look> ModuleLooks() { return kModuleLooks; }
 
-Look WindowLook(const LcdWnd& lcd) {
-    return {kWindowLookName, "the simulator window's own colours", lcd.BackColor(), lcd.GridColor(),
-            lcd.DotColor()};
-}
+Look WindowLook() { return kWindowLook; }
 
-std::optional<Look> FindLook(std::string_view name, const LcdWnd& lcd) {
-    if (name == kWindowLookName) return WindowLook(lcd);
+std::optional<Look> FindLook(std::string_view name, const Look& window) {
+    if (name == kWindowLookName) return window;
     for (const Look& look : kModuleLooks)
         if (look.name == name) return look;
     return std::nullopt;
@@ -59,18 +56,6 @@ bool IsLookName(std::string_view name) {
 
 std::string LookNames() {
     return std::string(kWindowLookName) + ", " + NameList(kModuleLooks, &Look::name);
-}
-
-LookScope::LookScope(LcdWnd& lcd, const Look& look) : m_lcd(lcd), m_saved(WindowLook(lcd)) {
-    m_lcd.SetBackColor(look.background);
-    m_lcd.SetGridColor(look.grid);
-    m_lcd.SetDotColor(look.dot);
-}
-
-LookScope::~LookScope() {
-    m_lcd.SetBackColor(m_saved.background);
-    m_lcd.SetGridColor(m_saved.grid);
-    m_lcd.SetDotColor(m_saved.dot);
 }
 
 // The band's dot squares lie wholly above pixel row bandRows * dotSize,
@@ -106,26 +91,19 @@ plat::PixelBuffer ScalePixels(const plat::PixelBuffer& pixels, int scale) {
     return out;
 }
 
-void PaintLook(LcdWnd& lcd, const Look& look, int scale,
+void PaintLook(const CellModel& cells, const Look& look, int scale,
                const std::function<void(const plat::PixelBuffer&)>& use) {
-    std::optional<plat::PixelBuffer> changed;
-    {
-        const LookScope colours(lcd, look);
-        const PanelPicture picture(lcd);
-        if (look.bandRows == 0 && scale == 1) {
-            use(picture.Pixels());
-            return;
-        }
-        changed = picture.Pixels();
+    const plat::PixelBuffer picture = PaintPicture(cells, look);
+    if (scale == 1) {
+        use(picture);
+        return;
     }
-    if (look.bandRows > 0) TintBand(*changed, look, lcd.DotSize());
-    use(scale == 1 ? *changed : ScalePixels(*changed, scale));
+    use(ScalePixels(picture, scale));
 }
 
-plat::PixelBuffer PaintLook(LcdWnd& lcd, const Look& look, int scale) {
-    plat::PixelBuffer out;
-    PaintLook(lcd, look, scale, [&](const plat::PixelBuffer& pixels) { out = pixels; });
-    return out;
+plat::PixelBuffer PaintLook(const CellModel& cells, const Look& look, int scale) {
+    if (scale == 1) return PaintPicture(cells, look);
+    return ScalePixels(PaintPicture(cells, look), scale);
 }
 
 }  // namespace formats

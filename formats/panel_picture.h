@@ -1,35 +1,34 @@
-// The panel as its window paints it.
+// The panel's picture as its window paints it, painted without a window.
 #pragma once
 
 #include <cstdint>
 
-#include "lcd_wnd/lcd_wnd.h"
-#include "platform/headless.h"
+#include "cells/cell_model.h"
+#include "picture/look.h"
+#include "picture/picture.h"
 #include "platform/pixel_buffer.h"
 
 namespace lcdsim::formats {
 
-// Columns * pitch + 1 by rows * pitch + 1: the grid and its closing lines.
-// Every matrix the dialog can make is painted; the largest, 1280 by 1024
-// cells at pitch 10, is 12801 by 10241 pixels and needs about 1 GB while
-// painting (the window's pixels and its off-screen surface).
-std::int64_t PictureWidth(const LcdWnd& lcd);
-std::int64_t PictureHeight(const LcdWnd& lcd);
+// Columns * pitch + 1 by rows * pitch + 1 (picture/picture.h).
+using lcdsim::PictureHeight;
+using lcdsim::PictureWidth;
 
-// For as long as it lives, gives `lcd` a headless native window sized to
-// its grid and paints it once through OnPaint.
+// The whole picture of the cells, painted once: in `look`, by default the
+// window's own colours; a panel window (anything with a PanelLook(), as
+// LcdWnd has) in its colours as they are now. Only reads the cells.
 class PanelPicture {
 public:
-    explicit PanelPicture(LcdWnd& lcd);
-    ~PanelPicture();
-    PanelPicture(const PanelPicture&) = delete;
-    PanelPicture& operator=(const PanelPicture&) = delete;
+    explicit PanelPicture(const CellModel& cells, const Look& look = kWindowLook)
+        : m_pixels(PaintPicture(cells, look)) {}
+    template <class Window>
+        requires requires(const Window& w) { w.PanelLook(); }
+    explicit PanelPicture(const Window& window) : PanelPicture(window, window.PanelLook()) {}
 
-    const plat::PixelBuffer& Pixels() const { return m_lcd.Screen(); }
+    const plat::PixelBuffer& Pixels() const { return m_pixels; }
 
 private:
-    plat::HeadlessBackend m_backend;
-    LcdWnd& m_lcd;
+    plat::PixelBuffer m_pixels;
 };
 
-}  // namespace formats
+}  // namespace lcdsim::formats

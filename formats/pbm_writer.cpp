@@ -3,6 +3,6 @@
 
 namespace lcdsim::formats {
 
-std::string FormatPbm(const LcdWnd& lcd) { return ToPbm(CellMatrix::Of(lcd)); }
+std::string FormatPbm(const CellModel& lcd) { return ToPbm(CellMatrix::Of(lcd)); }
 
 }  // namespace formats

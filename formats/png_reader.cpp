@@ -220,6 +220,11 @@ bool ReadCore(png_structp png, png_infop info, ReadState& state, const PngReadLi
         return false;
     }
     const std::size_t held = passes > 1 ? std::size_t{height} : 1;
+    if (passes > 1 && held > limits.maxHeldBytes / rowBytes) {
+        state.error = "an interlaced picture of " + std::to_string(width) + " x " + std::to_string(height) +
+                      " pixels, too large to hold whole; write it without interlacing";
+        return false;
+    }
     state.rows.assign(held * rowBytes, 0);
     for (int pass = 0; pass < passes; ++pass)
         for (png_uint_32 y = 0; y < height; ++y) {

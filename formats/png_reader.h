@@ -19,6 +19,8 @@ inline constexpr std::size_t kMaxPngFileBytes = std::size_t{16} << 20;
 struct PngReadLimits {
     std::uint32_t maxWidth = 0;
     std::uint32_t maxHeight = 0;
+    // An interlaced picture larger than this as 8-bit RGBA is refused.
+    std::size_t maxHeldBytes = std::size_t{16} << 20;
 };
 
 // What a read cost, for the bounds' tests and benchmarks.

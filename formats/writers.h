@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "platform/pixel_buffer.h"
 
 namespace lcdsim::formats {
@@ -17,11 +17,11 @@ using ByteSink = std::function<void(std::string_view)>;
 
 // One line per row, '#' for a lit cell and '.' for a dark one, each line
 // ended by '\n'. Rows of no cells give empty lines.
-void WriteCells(const LcdWnd& lcd, const ByteSink& sink);
-std::string FormatCells(const LcdWnd& lcd);
+void WriteCells(const CellModel& lcd, const ByteSink& sink);
+std::string FormatCells(const CellModel& lcd);
 
 // A raw (P4) PBM with one pixel per cell, lit cells black (1).
-std::string FormatPbm(const LcdWnd& lcd);
+std::string FormatPbm(const CellModel& lcd);
 
 // An 8-bit RGB PNG of `pixels` (0x00BBGGRR). False, with `error` set, when
 // libpng fails.

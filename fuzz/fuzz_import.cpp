@@ -6,12 +6,14 @@
 // and hold only 0 and 1; a raw layout or a raw PBM written back must give
 // the file's own bytes with the padding bits dark, and every frame must
 // read back from every export layout.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "cells/panel_limits.h"
 #include "fuzz/fuzz_check.h"
 #include "formats/byte_layout.h"
 #include "formats/export.h"
@@ -91,7 +93,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(decoded.error.empty() && !decoded.otherSize);
         CheckFrame(format, bytes, frameSize, *decoded.cells);
     } else {
-        FUZZ_CHECK(decoded.error.starts_with("expected"));
+        // Text formats say where: "line L, column C: expected ...".
+        std::string_view error = decoded.error;
+        if (error.starts_with("line ")) error.remove_prefix(std::min(error.size(), error.find(": ") + 2));
+        FUZZ_CHECK(error.starts_with("expected"));
     }
     return 0;
 }

@@ -10,10 +10,11 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 #include "formats/looks.h"
 #include "formats/panel_picture.h"
 #include "formats/writers.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "tests/support/png_pixels.h"
 
 using namespace lcdsim;

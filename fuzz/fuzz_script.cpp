@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "lcd_wnd/lcd_wnd.h"
 #include "render/execute.h"
 #include "render/explain_script.h"
 #include "render/explain_sheet.h"

@@ -13,7 +13,7 @@
 #include "render/explain.h"
 #include "fuzz/fuzz_check.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 #include "tests/support/render_readers.h"
 
 using namespace lcdsim;

@@ -1,6 +1,13 @@
 #include "lcd_util/cp949.h"
 
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "lcd_util/hangul.h"
 #include "lcd_util/iconv_converter.h"
+#include "lcd_util/johab.h"
+#include "lcd_util/unicode_hangul.h"
 
 namespace lcdsim {
 
@@ -45,35 +52,11 @@ struct Unit {
     bool valid;
 };
 
-bool IsContinuation(unsigned char b, unsigned char lo = 0x80, unsigned char hi = 0xBF) {
-    return b >= lo && b <= hi;
-}
-
-// A malformed sequence is its maximal valid prefix, at least one byte.
+// A malformed sequence is its maximal valid prefix, at least one byte, as
+// the one UTF-8 decoder (unicode_hangul.h) finds it.
 Unit Utf8Unit(std::string_view s) {
-    const auto lead = static_cast<unsigned char>(s[0]);
-    if (lead < 0x80) return {1, true};
-    std::size_t need = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-        need = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-        need = 3;
-        if (lead == 0xE0) lo = 0xA0;  // no overlong forms
-        if (lead == 0xED) hi = 0x9F;  // no surrogates
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-        need = 4;
-        if (lead == 0xF0) lo = 0x90;  // no overlong forms
-        if (lead == 0xF4) hi = 0x8F;  // nothing beyond U+10FFFF
-    } else {
-        return {1, false};
-    }
-    std::size_t i = 1;
-    for (; i < need && i < s.size(); ++i) {
-        const auto b = static_cast<unsigned char>(s[i]);
-        if (!(i == 1 ? IsContinuation(b, lo, hi) : IsContinuation(b))) break;
-    }
-    return {i, i == need};
+    const Utf8Char c = DecodeUtf8(s);
+    return {static_cast<std::size_t>(c.length), c.valid};
 }
 
 // Leads 0x81-0xC6 also carry the extension syllables, whose trails include
@@ -130,27 +113,121 @@ std::string Convert(std::string_view in, const char* to, const char* from, UnitO
     return out;
 }
 
+// The CP949 code of each modern syllable that KS X 1001 has (0 for the
+// 8822 it lacks), found from the KS table's own Johab codes: the jamo
+// indices of a Johab code are the Unicode block's, plus one. Built when the
+// program loads, from constant tables.
+std::array<std::uint16_t, kModernSyllableCount> BuildKsSyllableCodes() {
+    std::array<std::uint16_t, kModernSyllableCount> codes{};
+    for (unsigned lead = kFirstSyllableLead; lead <= kLastSyllableLead; ++lead)
+        for (unsigned trail = kFirstSyllableTrail; trail <= kLastSyllableTrail; ++trail) {
+            const unsigned char ks[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
+            unsigned char johab[2] = {0, 0};
+            KsToJohab(johab, ks);
+            const auto code = static_cast<std::uint16_t>(johab[0] << 8 | johab[1]);
+            const int initial = g_choIndex[InitialField(code) % kChoIndexCount];
+            const int vowel = g_jungIndex[VowelField(code)];
+            const int final = g_jongIndex[FinalField(code)];
+            if (initial < 1 || vowel < 1) continue;
+            const auto index = static_cast<std::size_t>(((initial - 1) * 21 + (vowel - 1)) * 28 + final);
+            if (index < codes.size()) codes[index] = static_cast<std::uint16_t>(lead << 8 | trail);
+        }
+    return codes;
+}
+
+const std::array<std::uint16_t, kModernSyllableCount> g_ksSyllableCodes = BuildKsSyllableCodes();
+
+// The CP949 code the tables give the non-ASCII character at the front of
+// `s` (KS X 1001's syllables and its compatibility jamo, row 4 in Unicode's
+// order), with its length; 0 for every other character and for malformed
+// bytes, which iconv then converts. Both blocks are three-byte sequences
+// with leads E3 and EA..ED, none of which has a restricted second byte but
+// ED (no surrogates: below A0).
+struct TableHit {
+    std::uint16_t code;
+    std::size_t length;
+};
+
+[[gnu::always_inline]] inline TableHit TableCode(const unsigned char* s, std::size_t left) {
+    if (left < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) return {0, 0};
+    const unsigned lead = s[0];
+    if (lead != 0xE3 && (lead < 0xEA || lead > 0xED)) return {0, 0};
+    if (lead == 0xED && s[1] >= 0xA0) return {0, 0};
+    const char32_t cp = (char32_t{lead & 0x0Fu} << 12) | (char32_t{s[1] & 0x3Fu} << 6) | (s[2] & 0x3Fu);
+    if (IsModernSyllable(cp)) return {g_ksSyllableCodes[cp - kFirstModernSyllable], 3};
+    if (IsCompatJamoPoint(cp)) return {static_cast<std::uint16_t>(kFirstCompatJamo + (cp - kFirstCompatJamoPoint)), 3};
+    return {0, 0};
+}
+
+// ASCII and KS X 1001's Hangul straight from the tables; the runs of
+// anything else (symbols, hanja, the extension syllables, malformed bytes)
+// through iconv, which is then opened once for each run. With `strict`, a
+// malformed sequence stops the conversion: false and its offset.
+bool ToCp949(std::string_view utf8, bool strict, std::string& out, std::size_t* badOffset) {
+    // Every byte gives at most two: a malformed one becomes the blank pair.
+    out.resize(utf8.size() * 2);
+    char* at = out.data();
+    const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
+    const std::size_t size = utf8.size();
+    std::size_t i = 0;
+    while (i < size) {
+        if (in[i] < 0x80) {
+            *at++ = static_cast<char>(in[i++]);
+            continue;
+        }
+        if (const TableHit hit = TableCode(in + i, size - i); hit.code != 0) {
+            *at++ = static_cast<char>(hit.code >> 8);
+            *at++ = static_cast<char>(hit.code & 0xFF);
+            i += hit.length;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < size && in[end] >= 0x80 && (end == i || TableCode(in + end, size - end).code == 0)) {
+            const Utf8Char c = DecodeUtf8(utf8.substr(end));
+            if (!c.valid && strict) {
+                if (badOffset != nullptr) *badOffset = end;
+                return false;
+            }
+            end += static_cast<std::size_t>(c.length);
+        }
+        const std::string converted = Utf8ToCp949ByIconv(utf8.substr(i, end - i));
+        std::memcpy(at, converted.data(), converted.size());
+        at += converted.size();
+        i = end;
+    }
+    out.resize(static_cast<std::size_t>(at - out.data()));
+    return true;
+}
+
 }  // namespace
+
+std::string Utf8ToCp949ByIconv(std::string_view utf8) {
+    return Convert(utf8, "CP949", "UTF-8", Utf8Unit, kCp949Unmappable);
+}
 
 std::optional<std::size_t> FindMalformedUtf8(std::string_view utf8) {
     for (std::size_t n = 0; n < utf8.size();) {
-        const Unit unit = Utf8Unit(utf8.substr(n));
-        if (!unit.valid) return n;
-        n += unit.length;
+        if (static_cast<unsigned char>(utf8[n]) < 0x80) {
+            ++n;
+            continue;
+        }
+        const Utf8Char c = DecodeUtf8(utf8.substr(n));
+        if (!c.valid) return n;
+        n += static_cast<std::size_t>(c.length);
     }
     return std::nullopt;
 }
 
 std::string Utf8ToCp949(std::string_view utf8) {
-    return Convert(utf8, "CP949", "UTF-8", Utf8Unit, kCp949Unmappable);
+    std::string out;
+    ToCp949(utf8, false, out, nullptr);
+    return out;
 }
 
 std::optional<std::string> Utf8ToCp949Strict(std::string_view utf8, std::size_t* badOffset) {
-    if (const auto bad = FindMalformedUtf8(utf8)) {
-        if (badOffset != nullptr) *badOffset = *bad;
-        return std::nullopt;
-    }
-    return Utf8ToCp949(utf8);
+    std::string out;
+    if (!ToCp949(utf8, true, out, badOffset)) return std::nullopt;
+    return out;
 }
 
 std::string Cp949ToUtf8(std::string_view cp949) {

@@ -2,7 +2,9 @@
 // CP949, the Korean multibyte encoding the panel draws (KS X 1001 in EUC-KR
 // form plus the 8822 extension syllables of Unified Hangul Code).
 //
-// Both directions go through glibc's iconv and never throw on bad input.
+// UTF-8 to CP949 takes ASCII and KS X 1001's Hangul from our own tables and
+// leaves the rest to glibc's iconv; CP949 to UTF-8 is iconv's. Neither
+// throws on bad input.
 #pragma once
 
 #include <cstddef>
@@ -20,6 +22,8 @@ constexpr char kCp949Unmappable[] = "\xA1\xA1";
 // malformed UTF-8 sequence, becomes kCp949Unmappable; everything else is
 // converted, ASCII (NUL included) byte for byte.
 std::string Utf8ToCp949(std::string_view utf8);
+// The same through iconv alone, which the tables must agree with.
+std::string Utf8ToCp949ByIconv(std::string_view utf8);
 
 // As Utf8ToCp949, but malformed UTF-8 (a stray continuation byte, a
 // truncated or overlong sequence, a surrogate, a code point beyond U+10FFFF)

@@ -1,32 +1,22 @@
 #include "lcd_wnd/lcd_wnd.h"
 
 #include <algorithm>
-#include <cstring>
-#include <limits>
 #include <vector>
 
 #include "lcd_wnd/offscreen_dc.h"
-#include "lcd_wnd/panel_rows.h"
+#include "picture/picture.h"
 #include "platform/update_area.h"
-#include "lcd_util/shape_walk.h"
 
 namespace lcdsim {
 
 namespace {
-// A yellow-green STN module: dark dots on a pale green-grey glass, so that
-// lit cells stand apart from both the glass and the mid-grey grid.
-constexpr plat::Colour kDotColour = plat::Rgb(0x16, 0x20, 0x12);
-constexpr plat::Colour kBackgroundColour = plat::Rgb(0xB8, 0xC8, 0x90);
+
+// A walk's reports fit the window's update area without merging.
+static_assert(CellModel::kAreasAWalk == static_cast<std::int64_t>(plat::UpdateArea::kMaxRects));
 
 // The colour of a pen or brush; 0 for a wrapper that holds nothing.
 plat::Colour ColourOf(const plat::DrawObject& object) {
     return object.HasObject() ? object.GetHandle()->colour : 0;
-}
-
-// The grid's right and bottom lines sit at count * pitch and the painted
-// picture is one pixel larger, so that must fit a signed 32-bit coordinate.
-bool PixelsFit(std::int32_t count, std::int32_t dotSize) {
-    return std::int64_t{count} * dotSize + 1 <= std::numeric_limits<std::int32_t>::max();
 }
 
 struct CellSpan {
@@ -55,15 +45,16 @@ PLAT_BEGIN_MESSAGE_TABLE(LcdWnd, plat::Window)
     plat::OnMouseMoveEntry<&LcdWnd::OnMouseMove>(),
 PLAT_END_MESSAGE_TABLE()
 
+// The model has made its default matrix, 128 rows of 256 cells at pitch 2.
 LcdWnd::LcdWnd() {
-    m_cells = nullptr;
-    SetMatrix(kDefaultRows, kDefaultCols, kDefaultDotSize);
     SetGridColor(kGridColour);
-    SetDotColor(kDotColour);
-    SetBackColor(kBackgroundColour);
+    SetDotColor(kWindowDotColour);
+    SetBackColor(kWindowBackColour);
+    Watch(&m_repaints);
 }
 
 LcdWnd::~LcdWnd() {
+    Watch(nullptr);
     FreeMatrix();
     m_gridPen.DeleteObject();
     m_dotBrush.DeleteObject();
@@ -73,153 +64,17 @@ bool LcdWnd::CreatePanel(const plat::Rect& rect, plat::Window* parent, int id) {
     return CreateChild(kPanelStyle, rect, parent, id);
 }
 
-void LcdWnd::SetMatrix(std::int32_t rows, std::int32_t cols, std::int32_t dotSize) {
-    FreeMatrix();
-    const bool sound = rows >= 0 && cols >= 0 && dotSize >= 1 && PixelsFit(rows, dotSize) &&
-                       PixelsFit(cols, dotSize);
-    m_cells = sound ? AllocCells(rows, cols) : nullptr;
-    if (m_cells == nullptr) {
-        rows = cols = 0;
-        m_cells = AllocCells(0, 0);
-    }
-    m_rows = rows;
-    m_cols = cols;
-    m_dotSize = dotSize >= 1 ? dotSize : 1;
+// Areas come from cells inside the matrix, so their squares fit the 32-bit
+// pixel coordinates that SetMatrix guarantees.
+void LcdWnd::Repaints::CellsChanged(const CellArea& area) {
+    if (!m_lcd.HasNativeWindow()) return;
+    const std::int64_t p = m_lcd.DotSize();
+    const plat::Rect square{static_cast<std::int32_t>(area.left * p), static_cast<std::int32_t>(area.top * p),
+                            static_cast<std::int32_t>(area.right * p), static_cast<std::int32_t>(area.bottom * p)};
+    m_lcd.InvalidateRect(&square, true);
 }
 
-void LcdWnd::FreeMatrix() {
-    if (m_cells != nullptr) FreeCells(m_cells, m_rows);
-    m_cells = nullptr;
-}
-
-Cell LcdWnd::CellAt(std::int32_t x, std::int32_t y) const {
-    return m_cells != nullptr && Inside(x, y) ? m_cells[y][x] : 0;
-}
-
-void LcdWnd::RequestCellRepaint(std::int32_t x, std::int32_t y) {
-    const std::int32_t p = m_dotSize;
-    const plat::Rect square{x * p, y * p, x * p + p, y * p + p};
-    InvalidateRect(&square, true);
-}
-
-void LcdWnd::ClearAll() {
-    if (m_cells != nullptr)
-        for (std::int32_t y = 0; y < m_rows; ++y)
-            std::memset(m_cells[y], 0, static_cast<std::size_t>(m_cols));
-    Invalidate(true);
-}
-
-void LcdWnd::SetCellBlock(std::int32_t x, std::int32_t y, std::int32_t w, std::int32_t h, const Cell* const* source) {
-    if (m_cells == nullptr || w <= 0 || h <= 0) return;
-    const std::int64_t left = std::max<std::int64_t>(x, 0), right = std::min<std::int64_t>(std::int64_t{x} + w, m_cols);
-    const std::int64_t top = std::max<std::int64_t>(y, 0), bottom = std::min<std::int64_t>(std::int64_t{y} + h, m_rows);
-    if (left >= right || top >= bottom) return;
-    const auto n = static_cast<std::size_t>(right - left);
-    if (!HasNativeWindow()) {  // no repaint to ask for: the copy alone
-        for (std::int64_t row = top; row < bottom; ++row) std::memcpy(m_cells[row] + left, source[row - y] + (left - x), n);
-        return;
-    }
-    WalkBox changed;
-    for (std::int64_t row = top; row < bottom; ++row) {
-        const Cell* from = source[row - y] + (left - x);
-        Cell* to = m_cells[row] + left;
-        if (std::memcmp(to, from, n) == 0) continue;
-        std::memcpy(to, from, n);
-        changed.Add(static_cast<std::int32_t>(left), static_cast<std::int32_t>(row));
-        changed.Add(static_cast<std::int32_t>(right - 1), static_cast<std::int32_t>(row));
-    }
-    RequestRepaint(changed);
-}
-
-void LcdWnd::RequestRepaint(WalkBox box) {
-    if (box.minX > box.maxX) return;
-    ChangedCells changed;
-    changed.Add(box.minX, box.minY, std::int64_t{box.maxX} + 1, std::int64_t{box.maxY} + 1);
-    RequestRepaint(changed);
-}
-
-std::int64_t LcdWnd::WalkCellsARequest(std::int64_t cells) {
-    constexpr auto kRequests = static_cast<std::int64_t>(plat::UpdateArea::kMaxRects);
-    return std::max<std::int64_t>(32, (cells + kRequests - 1) / kRequests);
-}
-
-void LcdWnd::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std::int32_t y2) {
-    SetDot(x1, y1);
-    if (m_cells == nullptr) return;
-    const LinePlan plan = PlanLine(x1, y1, x2, y2, m_cols, m_rows);
-    // The plan's cells are all inside the matrix: no bounds test per step.
-    if (HasNativeWindow()) {
-        WalkLineSteps(plan, LineLighter(*this, WalkCellsARequest(plan.steps)));
-    } else {
-        WalkLineSteps(plan, InsideLighter(*this));
-    }
-    if (plan.creepSteps > 0) WalkLineCreep(plan, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
-}
-
-void LcdWnd::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
-    if (m_cells == nullptr) return;
-    const bool windowed = HasNativeWindow();
-    if (CircleInside(cx, cy, r, m_cols, m_rows)) {
-        // Every point is inside: no bounds test per point.
-        if (windowed) {
-            const std::int32_t ar = r < 0 ? -r : r;  // CircleInside: -r cannot overflow
-            WalkCircleInside(cx, cy, r, SquareLighter(*this, {cx - ar, cx + ar, cy - ar, cy + ar}));
-        } else {
-            WalkCircleInside(cx, cy, r, InsideLighter(*this));
-        }
-        return;
-    }
-    DrawCircleCut(cx, cy, r, windowed);
-}
-
-// Kept out of DrawCircle, whose walk inside the matrix runs for every small
-// circle and is compiled best alone.
-void LcdWnd::DrawCircleCut(std::int32_t cx, std::int32_t cy, std::int32_t r, bool windowed) {
-    const CirclePlan plan = PlanCircle(cx, cy, r, m_cols, m_rows);
-    if (plan.whole) {
-        // At most 129 by 129 cells: one box.
-        WalkBox box;
-        WalkCircle(cx, cy, r, m_cols, m_rows, [&](std::int32_t x, std::int32_t y) {
-            if (m_cells[y][x] == 1) return;
-            m_cells[y][x] = 1;
-            box.Add(x, y);
-        });
-        if (windowed) RequestRepaint(box);
-        return;
-    }
-    // Every point of a run is inside the matrix: no bounds test per point.
-    if (!windowed) {
-        WalkCircleRunsTogether(plan, cx, cy, InsideLighter(*this));
-        return;
-    }
-    // With a window each run's cells are gathered as a line's are: they move
-    // one way along each axis, so a stretch of them lies in the box of its
-    // ends; a request once a few dozen of them, and one for each run's rest.
-    const std::int64_t cellsARequest = WalkCellsARequest(plan.Points());
-    struct Gathered {
-        WalkBox box;
-        std::int64_t cells = 0;
-    };
-    Gathered gathered[8];
-    WalkCircleRunsTogether(
-        plan, cx, cy, MarkingLighter(*this), cellsARequest,
-        [&](unsigned points, const CirclePass<std::int32_t>& first, const CirclePass<std::int32_t>& last) {
-            for (int k = 0; k < 8; ++k) {
-                if ((points >> k & 1u) == 0) continue;
-                Gathered& g = gathered[k];
-                std::int32_t col = 0, row = 0;
-                CircleCell(k, cx, cy, first, col, row);
-                g.box.Add(col, row);
-                CircleCell(k, cx, cy, last, col, row);
-                g.box.Add(col, row);
-                g.cells += std::int64_t{last.x} - first.x + 1;
-                if (g.cells < cellsARequest) continue;
-                RequestRepaint(g.box);
-                g = {};
-            }
-        });
-    for (const Gathered& g : gathered) RequestRepaint(g.box);
-}
+void LcdWnd::Repaints::AllChanged() { m_lcd.Invalidate(true); }
 
 void LcdWnd::SetGridColor(plat::Colour colour) {
     m_gridPen.DeleteObject();
@@ -240,6 +95,10 @@ void LcdWnd::SetBackColor(plat::Colour colour) {
 plat::Colour LcdWnd::GridColor() const { return ColourOf(m_gridPen); }
 plat::Colour LcdWnd::DotColor() const { return ColourOf(m_dotBrush); }
 plat::Colour LcdWnd::BackColor() const { return ColourOf(m_backBrush); }
+
+Look LcdWnd::PanelLook() const {
+    return {kWindowLookName, kWindowLook.description, BackColor(), GridColor(), DotColor()};
+}
 
 bool LcdWnd::OnEraseBkgnd(plat::DrawContext*) { return true; }
 
@@ -277,8 +136,8 @@ bool LcdWnd::PaintPanelByRows(plat::DrawContext* surface, const plat::Rect& clie
                                 part.bottom - origin.y};
         if (std::int64_t{part.left} - origin.x != device.left || !bounds.Contains(device)) return false;
     }
-    const PanelRows panel{m_cells, m_rows, m_cols, m_dotSize, BackColor(), GridColor(), DotColor()};
-    for (const plat::Rect& part : parts) PaintPanelRows(panel, *pixels, origin, part);
+    const Look look = PanelLook();
+    for (const plat::Rect& part : parts) PaintPicture(*this, m_dotSize, look, *pixels, origin, part);
     return true;
 }
 

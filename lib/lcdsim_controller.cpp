@@ -24,7 +24,7 @@ using liblcdsim::Guard;
 void Show(lcdsim_controller* c) {
     lcdsim::controllers::Glass& glass = c->module->GetGlass();
     const lcdsim::controllers::Area a = glass.TakeChanged();
-    LcdWnd& lcd = c->panel->lcd;
+    CellModel& lcd = c->panel->cells;
     if (a.Empty()) return;
     std::vector<const Cell*> rows(static_cast<std::size_t>(a.y1 - a.y0));
     for (std::int32_t y = a.y0; y < a.y1; ++y) rows[static_cast<std::size_t>(y - a.y0)] = glass.Row(y) + a.x0;
@@ -69,8 +69,8 @@ lcdsim_controller* lcdsim_controller_new(lcdsim_panel* p, const char* module) {
         auto c = std::make_unique<lcdsim_controller>();
         c->panel = p;
         c->module = std::make_unique<lcdsim::controllers::Module>(*info);
-        p->lcd.SetMatrix(info->height, info->width, p->lcd.DotSize());
-        if (p->lcd.Rows() != info->height || p->lcd.Cols() != info->width)
+        p->cells.SetMatrix(info->height, info->width, p->cells.DotSize());
+        if (p->cells.Rows() != info->height || p->cells.Cols() != info->width)
             return Fail(LCDSIM_ENOMEM, "lcdsim_controller_new: out of memory; the panel is now empty");
         c->module->GetGlass().Touch({0, 0, info->width, info->height});
         Show(c.get());

@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 #include "lib/lcdsim_internal.h"
 #include "formats/expect.h"
 #include "formats/export.h"
@@ -89,7 +89,7 @@ bool KnownExtension(const std::string& path) {
 }
 
 // The frame's bytes in the format of `path`, whose extension is known.
-int FrameBytes(const char* function, const LcdWnd& lcd, const std::string& path, std::string& out) {
+int FrameBytes(const char* function, const CellModel& lcd, const std::string& path, std::string& out) {
     if (HasCellsExtension(path)) {
         out = formats::FormatCells(lcd);
         return LCDSIM_OK;
@@ -114,7 +114,7 @@ int FrameBytes(const char* function, const LcdWnd& lcd, const std::string& path,
     return LCDSIM_OK;
 }
 
-int SaveFrame(const char* function, const LcdWnd& lcd, const std::string& path) {
+int SaveFrame(const char* function, const CellModel& lcd, const std::string& path) {
     std::string bytes;
     if (int e = FrameBytes(function, lcd, path, bytes); e != LCDSIM_OK) return e;
     return WriteFile(function, path, bytes);
@@ -128,7 +128,7 @@ void CopyReport(const std::string& text, char* report, std::size_t size) {
 }
 
 // The comparison of a cells frame, as formats::CheckExpected does it for the others.
-formats::ExpectResult CheckCells(LcdWnd& lcd, const std::string& path, bool paintDiff) {
+formats::ExpectResult CheckCells(const CellModel& lcd, const std::string& path, bool paintDiff) {
     formats::ExpectResult result;
     const formats::InputFile in = formats::ReadInputFile(path, formats::kMaxFrameFileBytes, "a cells frame");
     if (in.error) {
@@ -175,7 +175,7 @@ int lcdsim_save_frame(const lcdsim_panel* p, const char* path) {
     return Guard(kFunction, [&] {
         if (p == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_save_frame: the panel is NULL");
         if (path == nullptr || *path == '\0') return Fail(LCDSIM_EINVAL, "lcdsim_save_frame: the path is NULL or empty");
-        return liblcdsim::SaveFrame(kFunction, p->lcd, path);
+        return liblcdsim::SaveFrame(kFunction, p->cells, path);
     });
 }
 
@@ -195,8 +195,8 @@ int lcdsim_expect_frame(const lcdsim_panel* p, const char* path, const char* dif
                                            "; expected LCDSIM_EXPECT_WRITE_MISSING, LCDSIM_EXPECT_UPDATE or 0");
         const std::string golden(path);
         if (!liblcdsim::KnownExtension(golden)) return liblcdsim::UnknownExtension(kFunction, golden);
-        // Comparing borrows the panel for painting and gives it back as it was.
-        auto& lcd = const_cast<LcdWnd&>(p->lcd);
+        // Comparing only reads the cells.
+        const CellModel& lcd = p->cells;
         std::error_code ec;
         const bool missing = std::filesystem::symlink_status(golden, ec).type() == std::filesystem::file_type::not_found;
         if (missing) {

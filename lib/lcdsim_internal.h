@@ -5,12 +5,12 @@
 #include <new>
 #include <string>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "lib/include/lcdsim/lcdsim.h"
 #include "formats/looks.h"
 
 struct lcdsim_panel {
-    lcdsim::LcdWnd lcd;
+    lcdsim::CellModel cells;
 };
 
 namespace lcdsim::liblcdsim {
@@ -38,13 +38,12 @@ struct PictureOptions {
     std::string name;
 };
 
-// Reads `opt` (null for the defaults) for the panel; an error code, with
-// the message set, for an unknown look, a bad scale, size or name.
-int ReadOptions(const char* function, const lcdsim_save_options* opt, const LcdWnd& lcd,
-                PictureOptions& out);
+// Reads `opt` (null for the defaults); an error code, with the message
+// set, for an unknown look, a bad scale, size or name.
+int ReadOptions(const char* function, const lcdsim_save_options* opt, PictureOptions& out);
 
 // The panel as its window paints it, encoded as PNG.
-int PanelPng(const char* function, LcdWnd& lcd, const PictureOptions& options, std::string& png);
+int PanelPng(const char* function, const CellModel& lcd, const PictureOptions& options, std::string& png);
 
 // Writes `bytes` to `path` whole or not at all.
 int WriteFile(const char* function, const std::string& path, const std::string& bytes);

@@ -43,7 +43,7 @@ int WrongThread(const char* function) {
 bool OffItsThread(const lcdsim_window& w) { return w.live != nullptr && std::this_thread::get_id() != w.owner; }
 
 int Present(const char* function, lcdsim_window& w) {
-    LcdWnd& lcd = w.panel->lcd;
+    CellModel& lcd = w.panel->cells;
     if (!w.dumpPath.empty()) {
         std::string png;
         if (int e = PanelPng(function, lcd, w.options, png); e != LCDSIM_OK) return e;
@@ -115,7 +115,7 @@ lcdsim_window* lcdsim_window_open(lcdsim_panel* p, const char* title, const lcds
         if (p == nullptr) return Fail(LCDSIM_EINVAL, "lcdsim_window_open: the panel is NULL");
         auto w = std::make_unique<lcdsim_window>();
         w->panel = p;
-        if (int e = liblcdsim::ReadOptions(kFunction, look, p->lcd, w->options); e != LCDSIM_OK) return e;
+        if (int e = liblcdsim::ReadOptions(kFunction, look, w->options); e != LCDSIM_OK) return e;
         if (const char* dump = std::getenv("LCDSIM_DUMP"); dump != nullptr && *dump != '\0') {
             w->dumpPath = dump;
             made = w.release();

@@ -5,9 +5,11 @@
 namespace lcdsim::plat {
 
 namespace {
+// Stock objects are shared by every thread and never deleted: their
+// selections are not counted (see ReleaseSelection).
 void SelectInto(ObjectHandle& slot, ObjectHandle handle) {
     slot = handle;
-    ++slot->selections;
+    if (!slot->stock) ++slot->selections;
 }
 
 template <class Wrapper>

@@ -1,11 +1,13 @@
 #include "platform/draw_objects.h"
 
+#include <atomic>
 #include <new>
 
 namespace lcdsim::plat {
 
 namespace {
-int g_liveObjects = 0;
+// Panels may draw on different threads at once, so the count is atomic.
+std::atomic<int> g_liveObjects = 0;
 
 ObjectHandle NewObject(ObjectKind kind) {
     ++g_liveObjects;
@@ -39,7 +41,9 @@ bool DeleteObjectHandle(ObjectHandle handle) {
 }
 
 void ReleaseSelection(ObjectHandle handle) {
-    if (handle == nullptr) return;
+    // Stock objects are shared by every thread and never deleted, so their
+    // selections are not counted.
+    if (handle == nullptr || handle->stock) return;
     --handle->selections;
     if (handle->selections == 0 && handle->deletePending) {
         --g_liveObjects;

@@ -26,7 +26,7 @@ struct ObjectData {
     Colour colour = 0;       // pen and brush
     PixelBuffer pixels;      // bitmap
     bool stock = false;      // owned by the layer, never deleted
-    int selections = 0;      // contexts that have it selected
+    int selections = 0;      // contexts that have it selected; not counted for stock objects
     bool deletePending = false;
     DrawObject* wrapper = nullptr;  // the wrapper that holds it, if any
 };

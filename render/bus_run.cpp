@@ -36,7 +36,7 @@ void ForEachLine(std::string_view text, Each each) {
 }
 
 // The glass's changed cells into the panel.
-void Show(lcdsim::controllers::Glass& glass, LcdWnd& lcd) {
+void Show(lcdsim::controllers::Glass& glass, CellModel& lcd) {
     const lcdsim::controllers::Area a = glass.TakeChanged();
     if (a.Empty()) return;
     std::vector<const Cell*> rows(static_cast<std::size_t>(a.y1 - a.y0));
@@ -87,12 +87,12 @@ int RunBus(const Options& options, std::FILE* errors, std::FILE* explain) {
     const RunTargets targets = AddRunOutputs(files, options, false, frames);
     if (auto e = files.Prepare()) return Fail(errors, kExitOutputFailed, *e);
 
-    LcdWnd lcd;
+    CellModel lcd;
     lcd.SetMatrix(info->height, info->width, lcd.DotSize());
     lcdsim::controllers::Module module(*info, {options.busSeed.has_value(), options.busSeed.value_or(0)});
     lcdsim::controllers::BusPlayer player(module.Chip(), options.busExplain);
     Show(module.GetGlass(), lcd);
-    const auto play = [&](LcdWnd& panel, const FrameHandler& onFrame) {
+    const auto play = [&](CellModel& panel, const FrameHandler& onFrame) {
         bool going = true;
         std::size_t frame = 0;
         ForEachLine(source.text, [&](std::string_view line, std::size_t number) {

@@ -1,24 +1,24 @@
 #include "render/execute.h"
 
-#include "lcd_wnd/demo.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/demo.h"
+#include "cells/unicode_text.h"
 
 namespace lcdsim::render {
 
 namespace {
 
-void ApplyMatrix(LcdWnd& lcd, std::int32_t width, std::int32_t height, std::int32_t pitch) {
+void ApplyMatrix(CellModel& lcd, std::int32_t width, std::int32_t height, std::int32_t pitch) {
     lcd.FreeMatrix();
     lcd.SetMatrix(height, width, pitch);
 }
 
-void ShowDemo(LcdWnd& lcd) {
+void ShowDemo(CellModel& lcd) {
     ApplyMatrix(lcd, kDefaultCols, kDefaultRows, kDefaultDotSize);
     DrawDemoTexts(lcd);
     DrawDemoFigures(lcd);
 }
 
-void DrawText(LcdWnd& lcd, const Command& command, TextPath path) {
+void DrawText(CellModel& lcd, const Command& command, TextPath path) {
     if (path == TextPath::Unicode)
         DrawUnicodeString(lcd, command.args[0], command.args[1], command.text);
     else
@@ -27,7 +27,7 @@ void DrawText(LcdWnd& lcd, const Command& command, TextPath path) {
 
 }  // namespace
 
-void RunCommand(const Command& command, LcdWnd& lcd, TextPath path) {
+void RunCommand(const Command& command, CellModel& lcd, TextPath path) {
     const auto& a = command.args;
     switch (command.kind) {
     case CommandKind::Matrix: ApplyMatrix(lcd, a[0], a[1], a[2]); break;
@@ -44,7 +44,7 @@ void RunCommand(const Command& command, LcdWnd& lcd, TextPath path) {
     }
 }
 
-void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path) {
+void RunCommands(const std::vector<Command>& commands, CellModel& lcd, TextPath path) {
     for (const Command& command : commands) RunCommand(command, lcd, path);
 }
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "render/script.h"
 
 namespace lcdsim::render {
@@ -15,7 +15,7 @@ namespace lcdsim::render {
 // `text` goes through DrawString on the Cp949 path and DrawUnicodeString on
 // the Unicode path; `explain` and `frame` change nothing on the panel
 // (render/frames.h runs scripts whose frames are outputs).
-void RunCommand(const Command& command, LcdWnd& lcd, TextPath path = TextPath::Cp949);
-void RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path = TextPath::Cp949);
+void RunCommand(const Command& command, CellModel& lcd, TextPath path = TextPath::Cp949);
+void RunCommands(const std::vector<Command>& commands, CellModel& lcd, TextPath path = TextPath::Cp949);
 
 }  // namespace render

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "lcd_util/hangul.h"
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 
 namespace lcdsim::render {
 

@@ -43,7 +43,7 @@ std::vector<const CharReport*> SheetRows(const std::vector<CharReport>& reports)
 }
 
 // Every other cell of the ring around the block at (x, y), and its corners.
-void DrawFrame(LcdWnd& lcd, std::int32_t x, std::int32_t y) {
+void DrawFrame(CellModel& lcd, std::int32_t x, std::int32_t y) {
     const std::int32_t left = x - kFrame, top = y - kFrame;
     const std::int32_t right = x + kJamoGlyphWidth, bottom = y + kGlyphRows;
     for (std::int32_t cx = left; cx <= right; cx += 2) {
@@ -57,7 +57,7 @@ void DrawFrame(LcdWnd& lcd, std::int32_t x, std::int32_t y) {
     lcd.SetDot(right, bottom);
 }
 
-void PlotBankGlyph(LcdWnd& lcd, std::int32_t x, std::int32_t y, int number) {
+void PlotBankGlyph(CellModel& lcd, std::int32_t x, std::int32_t y, int number) {
     const std::uint8_t* glyph = g_hangulFont + number * kJamoGlyphBytes;
     for (int band = 0; band < 2; ++band)
         for (int c = 0; c < kJamoGlyphWidth; ++c)
@@ -65,7 +65,7 @@ void PlotBankGlyph(LcdWnd& lcd, std::int32_t x, std::int32_t y, int number) {
                 if (glyph[band * kJamoGlyphWidth + c] & (1u << row)) lcd.SetDot(x + c, y + band * kBandRows + row);
 }
 
-void DrawSheetRow(LcdWnd& lcd, std::int32_t y, const CharReport& r) {
+void DrawSheetRow(CellModel& lcd, std::int32_t y, const CharReport& r) {
     const std::int32_t first = kMargin + kFrame;
     const auto block = [&](int i) { return first + i * kBlockStep; };
     const auto op = [&](int i, char c) { lcd.DrawAsciiChar(block(i) + kJamoGlyphWidth + kFrame + kGap, y, static_cast<unsigned char>(c)); };
@@ -83,7 +83,7 @@ void DrawSheetRow(LcdWnd& lcd, std::int32_t y, const CharReport& r) {
 
 }  // namespace
 
-void DrawSheet(LcdWnd& sheet, const std::vector<CharReport>& reports) {
+void DrawSheet(CellModel& sheet, const std::vector<CharReport>& reports) {
     const std::vector<const CharReport*> rows = SheetRows(reports);
     sheet.SetMatrix(SheetRowsHeight(rows.size()), kSheetCols, kSheetPitch);
     std::int32_t y = kMargin + kFrame;
@@ -98,7 +98,7 @@ plat::Size SheetPixelSize(const std::vector<CharReport>& reports) {
 }
 
 plat::PixelBuffer RenderSheet(const std::vector<CharReport>& reports, const Look& look, int scale) {
-    LcdWnd sheet;
+    CellModel sheet;
     DrawSheet(sheet, reports);
     return PaintLook(sheet, look, scale);
 }

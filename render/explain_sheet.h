@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "render/explain.h"
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "formats/looks.h"
 #include "platform/geometry.h"
 #include "platform/pixel_buffer.h"
@@ -23,7 +23,7 @@ using namespace formats;
 inline constexpr int kMaxSheetChars = 256;  // further characters are left off
 inline constexpr std::int32_t kSheetPitch = 6;
 
-void DrawSheet(LcdWnd& sheet, const std::vector<CharReport>& reports);
+void DrawSheet(CellModel& sheet, const std::vector<CharReport>& reports);
 // The sheet's picture at scale 1, for CheckScale.
 plat::Size SheetPixelSize(const std::vector<CharReport>& reports);
 // The sheet painted in `look` at `scale`, which must have passed CheckScale

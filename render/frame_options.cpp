@@ -20,6 +20,10 @@ std::optional<std::string> AddImport(Options& options, const char* formatName, i
     if (options.import) return "expected --import once";
     const std::string path = argv[optind++];
     if (path.empty()) return "expected a FILE name for --import, got an empty one";
+    // Most likely a forgotten FILE, as for the outputs.
+    if (path.size() > 1 && path[0] == '-')
+        return "expected a FILE after --import " + std::string(formatName) + ", got the option \"" + path +
+               "\" (write ./" + path + " for a file of that name)";
     options.import = FrameImport{*format, path};
     return std::nullopt;
 }
@@ -36,6 +40,9 @@ std::optional<std::string> SetFrameSize(Options& options, std::string_view text)
 std::optional<std::string> SetExpect(Options& options, const char* path) {
     if (options.expect) return "expected --expect once";
     const std::string name = path;
+    if (name.size() > 1 && name[0] == '-')
+        return "expected a FILE after --expect, got the option \"" + name + "\" (write ./" + name +
+               " for a file of that name)";
     if (!FormatOfFileName(name))
         return "expected an --expect FILE ending in one of " + ImportExtensionList() + ", which names its format, got \"" +
                name + "\"";
@@ -58,6 +65,7 @@ std::optional<std::string> CheckFrameOptions(const Options& o, bool termWidthGiv
                ", whose bytes carry no size";
     if (o.importSize && !raw) return "expected --import pages, ks0108 or rows with --size";
     if (o.diffPng && !o.expect) return "expected --expect with --diff-png";
+    if (o.update && !o.expect) return "expected --expect with --update";
     const bool term = std::any_of(o.outputs.begin(), o.outputs.end(),
                                   [](const OutputRequest& r) { return r.kind == OutputKind::Term; });
     if (termWidthGiven && !term) return "expected --term with --term-width";

@@ -64,7 +64,7 @@ public:
         : m_options(options), m_explainer(explainer), m_targets(targets), m_files(files), m_frames(frames),
           m_run(run) {}
 
-    bool Make(LcdWnd& lcd, std::size_t number) {
+    bool Make(CellModel& lcd, std::size_t number) {
         const Options frame = FrameOptions(m_options, number, m_frames);
         const OutputTargets& targets = m_targets.frames[number - 1];
         if (number > 1)  // frames on the terminal one after another, an empty line between
@@ -78,17 +78,25 @@ public:
     }
 
 private:
-    bool Compare(LcdWnd& lcd, std::size_t number) {
+    bool Compare(CellModel& lcd, std::size_t number) {
         if (!m_options.expect) return true;
         const bool paint = !m_targets.diffs.empty();
-        ExpectResult result = CheckExpected(lcd, Numbered(*m_options.expect, number, m_frames), paint, m_options.scale);
+        const std::string path = Numbered(*m_options.expect, number, m_frames);
+        if (m_options.update && !Exists(path) && FormatOfFileName(path)) {
+            Update(lcd, path, "it was missing");
+            return true;
+        }
+        ExpectResult result = CheckExpected(lcd, path, paint, m_options.scale);
         if (result.error) {
             // An error not in the expected frame is in painting the picture.
             m_run.error = result.badInput ? *result.error : m_files.Path(m_targets.diffs[number - 1]) + ": " + *result.error;
             m_run.badInput = result.badInput;
             return false;
         }
-        if (result.difference) m_run.differences.push_back(*result.difference);
+        if (result.difference && m_options.update)
+            Update(lcd, path, "it differed: " + result.difference->substr(path.size() + 2));
+        else if (result.difference)
+            m_run.differences.push_back(*result.difference);
         if (paint) {
             const std::size_t at = m_targets.diffs[number - 1];
             if (auto error = m_files.Write(at, *result.diffPng)) {
@@ -97,6 +105,26 @@ private:
             }
         }
         return true;
+    }
+
+    // The panel in the format the expected file's name gives: what
+    // --export writes, one pixel a cell for .png.
+    void Update(CellModel& lcd, const std::string& path, const std::string& why) {
+        const auto format = *FormatOfFileName(path);
+        static constexpr std::pair<ImportFormat, ExportFormat> kAs[] = {
+            {ImportFormat::Pages, ExportFormat::Pages}, {ImportFormat::Ks0108, ExportFormat::Ks0108},
+            {ImportFormat::Rows, ExportFormat::Rows},   {ImportFormat::Xbm, ExportFormat::Xbm},
+            {ImportFormat::Pbm, ExportFormat::Pbm},     {ImportFormat::C, ExportFormat::C},
+            {ImportFormat::Png, ExportFormat::Png}};
+        ExportFormat as = ExportFormat::Pbm;
+        for (const auto& [in, out] : kAs)
+            if (in == format) as = out;
+        const CellMatrix cells = CellMatrix::Of(lcd);
+        if (auto error = ExportableAs(as, cells)) {
+            m_run.differences.push_back(path + ": cannot be written: " + *error);
+            return;
+        }
+        m_run.updates.push_back({path, Export(as, cells, m_options.exportName), path + ": written, " + why});
     }
 
     const Options& m_options;
@@ -133,7 +161,7 @@ std::string NumberedPath(const std::string& path, std::size_t number) {
     return path.substr(0, at) + suffix + path.substr(at);
 }
 
-bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path, const FrameHandler& onFrame) {
+bool RunCommands(const std::vector<Command>& commands, CellModel& lcd, TextPath path, const FrameHandler& onFrame) {
     std::size_t frames = 0;
     for (const Command& command : commands) {
         if (command.kind == CommandKind::Frame) {
@@ -180,24 +208,24 @@ RunTargets AddRunOutputs(fileio::OutputSet& files, const Options& options, bool 
     return targets;
 }
 
-FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
+FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, CellModel& lcd, const Options& options,
                            const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files) {
     return PlayAndMakeOutputs(
         CountFrames(commands),
-        [&](LcdWnd& panel, const FrameHandler& onFrame) { return RunCommands(commands, panel, options.textPath, onFrame); },
+        [&](CellModel& panel, const FrameHandler& onFrame) { return RunCommands(commands, panel, options.textPath, onFrame); },
         lcd, options, explainer, targets, files);
 }
 
-FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, LcdWnd& lcd, const Options& options,
+FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, CellModel& lcd, const Options& options,
                             const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files) {
     FrameRun run;
     FrameMaker maker(options, explainer, targets, files, frames, run);
     if (frames == 0) {
-        play(lcd, [](LcdWnd&, std::size_t) { return true; });
+        play(lcd, [](CellModel&, std::size_t) { return true; });
         maker.Make(lcd, 1);
         return run;
     }
-    if (!play(lcd, [&](LcdWnd& panel, std::size_t number) { return maker.Make(panel, number); })) return run;
+    if (!play(lcd, [&](CellModel& panel, std::size_t number) { return maker.Make(panel, number); })) return run;
     if (options.expect && Exists(NumberedPath(*options.expect, frames + 1)))
         run.differences.push_back(NumberedPath(*options.expect, frames + 1) + ": an expected frame the " +
                                   (options.bus ? "bus log" : "script") + " does not make: it has " +

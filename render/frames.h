@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "file_io/safe_file.h"
 #include "render/explain_script.h"
 #include "render/make_outputs.h"
@@ -33,11 +33,11 @@ std::string NumberedPath(const std::string& path, std::size_t number);
 
 // Called at each frame command with the panel as it then is and the
 // frame's number from 1; returning false stops the run.
-using FrameHandler = std::function<bool(LcdWnd& lcd, std::size_t number)>;
+using FrameHandler = std::function<bool(CellModel& lcd, std::size_t number)>;
 
 // Runs the commands as RunCommands does, calling `onFrame` at each frame.
 // False when `onFrame` stopped the run.
-bool RunCommands(const std::vector<Command>& commands, LcdWnd& lcd, TextPath path, const FrameHandler& onFrame);
+bool RunCommands(const std::vector<Command>& commands, CellModel& lcd, TextPath path, const FrameHandler& onFrame);
 
 // The files a run reads: the script, the --import frame and every --expect
 // frame of `frames` (0: a script without frame commands). None may be an
@@ -67,6 +67,14 @@ RunTargets AddRunOutputs(fileio::OutputSet& files, const Options& options, bool 
 struct FrameRun {
     // One "FILE: ..." line for each frame that differs from its --expect frame.
     std::vector<std::string> differences;
+    // With --update: the expected frames to write, missing or differing,
+    // with a note for each ("FILE: written, it was missing").
+    struct Update {
+        std::string path;
+        std::string bytes;
+        std::string note;
+    };
+    std::vector<Update> updates;
     std::optional<std::string> error;
     bool badInput = false;  // the error is in the user's input, not in making an output
 };
@@ -76,14 +84,14 @@ struct FrameRun {
 // the first, and compares each frame with its --expect frame. --term
 // separates its frames by empty lines. An --expect set must have no frame
 // beyond the script's last.
-FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, LcdWnd& lcd, const Options& options,
+FrameRun RunAndMakeOutputs(const std::vector<Command>& commands, CellModel& lcd, const Options& options,
                            const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files);
 
 // The same for any source of `frames` snapshots (0: the finished panel
 // alone): `play` draws on the panel, calling its handler at each snapshot,
 // and returns false when the handler stopped it.
-using FramePlayer = std::function<bool(LcdWnd& lcd, const FrameHandler& onFrame)>;
-FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, LcdWnd& lcd, const Options& options,
+using FramePlayer = std::function<bool(CellModel& lcd, const FrameHandler& onFrame)>;
+FrameRun PlayAndMakeOutputs(std::size_t frames, const FramePlayer& play, CellModel& lcd, const Options& options,
                             const ScriptExplainer& explainer, const RunTargets& targets, fileio::OutputSet& files);
 
 }  // namespace render

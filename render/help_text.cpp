@@ -20,8 +20,7 @@ using namespace formats;
 namespace {
 
 std::string LookTable() {
-    const LcdWnd panel;
-    std::string table = "  window              " + std::string(WindowLook(panel).description) + "\n";
+    std::string table = "  window              " + std::string(WindowLook().description) + "\n";
     for (const Look& look : ModuleLooks()) {
         std::string name(look.name);
         name.resize(std::max<std::size_t>(name.size() + 1, 20), ' ');
@@ -136,6 +135,8 @@ Outputs (any number, each FILE at most once; - is standard output):
         c             a C header: one static const uint8_t array NAME in the
                       pages layout (the panel's one bit plane), with width,
                       height and layout in its opening comment
+        png           one pixel a cell, lit cells black on white: the
+                      golden frame --import png and --expect read back
   --name NAME         the array (c) or prefix (xbm) name, a C identifier that
                       is no keyword and not reserved; default )" +
            std::string(kDefaultExportName) + R"(
@@ -166,10 +167,14 @@ Frames in and compared:
                       runs: the frame's columns and rows, at pitch 2. FORMAT
                       is what --export writes, pages, ks0108, rows, xbm, pbm
                       or c, or png: one pixel a cell, lit when darker than
-                      half grey (luma below 128, with its alpha over white);
-                      pbm reads raw (P4) and plain (P1) PBM
+                      half grey (luma below 128, with its alpha over white,
+                      at any bit depth); pbm reads raw (P4) and plain (P1)
+                      PBM; xbm reads X11's and X10's bitmaps as X11 does (the
+                      first of several); c reads the first byte array of C
+                      source (const, static, PROGMEM, sized or not) as pages
   --size WxH          the size of a pages, ks0108 or rows frame, whose bytes
-                      carry none (xbm, pbm, c and png carry their own)
+                      carry none, and of a c array without the header
+                      --export c writes (xbm, pbm and png carry their own)
   --expect FILE       compare the finished panel with the frame in FILE,
                       whose extension names its format: .pages, .ks0108,
                       .rows, .xbm, .pbm, .h (c) or .png, in any case;
@@ -183,6 +188,11 @@ Frames in and compared:
                       commands FILE is a numbered set, as outputs are: frame
                       N is compared with FILE-NNN, and a file numbered past
                       the last frame is a difference too
+  --update            with --expect: write the expected frame (each of a set)
+                      when it is missing or differs, in the format its name
+                      gives (.png one pixel a cell), say so on standard
+                      error and exit 0; LCDSIM_UPDATE=1 in the environment
+                      does the same for every run with --expect
   --diff-png FILE     with --expect: the panel in the window's look, dimmed,
                       each cell that should be lit but is dark in red, each
                       cell lit that should be dark in blue, over the columns
@@ -272,7 +282,8 @@ reported as
   lcdsim-render: FILE: ...
 or when the panel differs from an --expect frame, reported as
   lcdsim-render: FILE: N cells differ ...
-and 2 for a usage error, a bad script or a frame that cannot be read,
+and 2 for a usage error (outputs that name an input or one another, however
+spelled, among them), a bad script or a frame that cannot be read,
 reported as
   lcdsim-render: SCRIPT:LINE: expected ...
 with <stdin> as the name of standard input.

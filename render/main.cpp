@@ -1,6 +1,8 @@
 // lcdsim-render: the panel without its window, driven by a script.
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 #include <new>
 
 #include "render/options.h"
@@ -23,6 +25,10 @@ int main(int argc, char** argv) {
     render::Options options = parsed.options;
     if (options.termWidth == 0) options.termWidth = render::TerminalWidth();
     options.termColour = render::StandardOutputIsTerminal();
+    // The snapshot convention: LCDSIM_UPDATE=1 is --update for every run
+    // that has an --expect frame.
+    if (const char* update = std::getenv("LCDSIM_UPDATE"); update != nullptr && std::string_view(update) == "1")
+        options.update = options.expect.has_value();
     try {
         return render::Run(options, stderr);
     } catch (const std::bad_alloc&) {

@@ -23,14 +23,18 @@ bool SameFormat(const OutputRequest& a, const OutputRequest& b) {
 // PNGs and copying its cells once for all its exports.
 class OutputMaker {
 public:
-    OutputMaker(LcdWnd& lcd, const Options& options, const ScriptExplainer& explainer)
+    OutputMaker(CellModel& lcd, const Options& options, const ScriptExplainer& explainer)
         : m_lcd(lcd), m_options(options), m_explainer(explainer) {}
 
     std::optional<std::string> Make(const OutputRequest& request, const ByteSink& sink) {
         switch (request.kind) {
         case OutputKind::Cells: WriteCells(m_lcd, sink); return std::nullopt;
         case OutputKind::Pbm: sink(FormatPbm(m_lcd)); return std::nullopt;
-        case OutputKind::Export: sink(Export(request.format, Cells(), m_options.exportName)); return std::nullopt;
+        case OutputKind::Export:
+            if (auto error = ExportableAs(request.format, Cells()))
+                return "--export " + std::string(ExportFormatName(request.format)) + ": " + *error;
+            sink(Export(request.format, Cells(), m_options.exportName));
+            return std::nullopt;
         case OutputKind::Png: return PanelPng(sink);
         case OutputKind::ExplainSheet: return SheetPng(sink);
         case OutputKind::Term: sink(Term()); return std::nullopt;
@@ -46,7 +50,7 @@ private:
 
     std::optional<std::string> PanelPng(const ByteSink& sink) {
         if (auto error = CheckScale(m_options.scale, PictureWidth(m_lcd), PictureHeight(m_lcd))) return error;
-        const Look look = *FindLook(m_options.look, m_lcd);
+        const Look look = *FindLook(m_options.look);
         std::optional<std::string> error;
         PaintLook(m_lcd, look, m_options.scale, [&](const plat::PixelBuffer& pixels) { error = Encode(pixels, sink); });
         return error;
@@ -56,14 +60,13 @@ private:
         const std::vector<CharReport>& reports = m_explainer.SheetReports();
         const plat::Size size = SheetPixelSize(reports);
         if (auto error = CheckScale(m_options.scale, size.cx, size.cy)) return error;
-        LcdWnd probe;  // the window's own colours, for the "window" look
-        const Look look = *FindLook(m_options.look, probe);
+        const Look look = *FindLook(m_options.look);
         return Encode(RenderSheet(reports, look, m_options.scale), sink);
     }
 
     std::string Term() {
         const int width = m_options.termWidth > 0 ? m_options.termWidth : kDefaultTermWidth;
-        const std::optional<Look> colour = m_options.termColour ? FindLook(m_options.look, m_lcd) : std::nullopt;
+        const std::optional<Look> colour = m_options.termColour ? FindLook(m_options.look) : std::nullopt;
         return FormatTerm(Cells(), width, colour);
     }
 
@@ -73,7 +76,7 @@ private:
         return std::nullopt;
     }
 
-    LcdWnd& m_lcd;
+    CellModel& m_lcd;
     const Options& m_options;
     const ScriptExplainer& m_explainer;
     std::optional<CellMatrix> m_cells;
@@ -88,7 +91,7 @@ OutputTargets AddOutputs(fileio::OutputSet& files, const Options& options, bool 
     return targets;
 }
 
-std::optional<std::string> MakeOutputs(LcdWnd& lcd, const Options& options, const ScriptExplainer& explainer,
+std::optional<std::string> MakeOutputs(CellModel& lcd, const Options& options, const ScriptExplainer& explainer,
                                        const OutputTargets& targets, fileio::OutputSet& files) {
     const std::vector<OutputRequest>& requests = options.outputs;
     const std::vector<std::size_t>& at = targets.requests;

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "file_io/safe_file.h"
-#include "lcd_wnd/lcd_wnd.h"
+#include "cells/cell_model.h"
 #include "render/explain_script.h"
 #include "render/options.h"
 
@@ -31,7 +31,7 @@ OutputTargets AddOutputs(fileio::OutputSet& files, const Options& options, bool 
 // device, a FIFO) come after every file, in the order requested, the
 // explanation first; a format that only they ask for is made once and kept
 // for its repeats. The error names the output: "FILE: ...".
-std::optional<std::string> MakeOutputs(LcdWnd& lcd, const Options& options, const ScriptExplainer& explainer,
+std::optional<std::string> MakeOutputs(CellModel& lcd, const Options& options, const ScriptExplainer& explainer,
                                        const OutputTargets& targets, fileio::OutputSet& files);
 
 }  // namespace render

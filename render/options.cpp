@@ -18,8 +18,8 @@ namespace {
 
 enum LongOnly {
     kCells = 256, kPbm, kPng, kExport, kName, kLook, kScale, kUnicode, kExplain, kExplainPng, kVersion,
-    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth, kBus, kBusStrict, kBusExplain, kBusSeed, kFirmware,
-    kFirmwareCp949
+    kImport, kSize, kExpect, kDiffPng, kTerm, kTermWidth, kUpdate, kBus, kBusStrict, kBusExplain, kBusSeed,
+    kFirmware, kFirmwareCp949
 };
 
 const option kLongOptions[] = {
@@ -37,6 +37,7 @@ const option kLongOptions[] = {
     {"size", required_argument, nullptr, kSize},
     {"expect", required_argument, nullptr, kExpect},
     {"diff-png", required_argument, nullptr, kDiffPng},
+    {"update", no_argument, nullptr, kUpdate},
     {"term", no_argument, nullptr, kTerm},
     {"term-width", required_argument, nullptr, kTermWidth},
     {"firmware", required_argument, nullptr, kFirmware},
@@ -268,6 +269,7 @@ ParsedOptions ParseOptions(int argc, char** argv) {
         case kBusSeed: error = SetBusSeed(o, optarg); break;
         case kUnicode: o.textPath = TextPath::Unicode; break;
         case kExplain: o.explainTexts = true; break;
+        case kUpdate: o.update = true; break;
         case kFirmware:
             if (o.firmwareDir) error = "expected --firmware once";
             else if (*optarg == '\0') error = "expected a DIR after --firmware, got an empty name";

@@ -42,6 +42,9 @@ struct Options {
     std::optional<FrameSize> importSize;  // --size WxH, given for the raw layouts and only for them
     std::optional<std::string> expect;   // --expect FILE, its format named by its extension
     std::optional<std::string> diffPng;  // --diff-png FILE, only with --expect
+    // --update, only with --expect (or LCDSIM_UPDATE=1, which the caller
+    // reads): an expected frame that is missing or differs is written anew.
+    bool update = false;
     int termWidth = 0;                   // --term-width N; 0: the terminal's width
     bool termColour = false;             // --term in the look's colours; the caller sets it
     std::vector<OutputRequest> outputs;

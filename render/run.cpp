@@ -45,7 +45,7 @@ int Run(const Options& options, std::FILE* errors) {
         return 0;
     }
     if (options.bus) return RunBus(options, errors, stdout);
-    LcdWnd lcd;
+    CellModel lcd;
     if (options.import) {
         const FrameFile frame = ReadFrameFile(options.import->format, options.import->path, options.importSize);
         if (!frame.cells) return Fail(errors, kExitBadInput, frame.error);
@@ -81,11 +81,18 @@ int Run(const Options& options, std::FILE* errors) {
     fileio::OutputSet files;
     for (const RunInput& input : RunInputs(options, frames)) files.Protect(input.path, input.role);
     const RunTargets targets = AddRunOutputs(files, options, explainer.Any(), frames);
-    if (auto error = files.Prepare()) return Fail(errors, kExitOutputFailed, *error);
+    // Names that clash are a usage error, however they are spelled.
+    if (auto error = files.Prepare()) return Fail(errors, files.NamesClash() ? kExitBadInput : kExitOutputFailed, *error);
 
     const FrameRun run = RunAndMakeOutputs(script.commands, lcd, options, explainer, targets, files);
     if (run.error) return Fail(errors, run.badInput ? kExitBadInput : kExitOutputFailed, *run.error);
     if (auto error = files.Commit()) return Fail(errors, kExitOutputFailed, *error);
+    // --update: each expected frame that was missing or differed, written
+    // whole or not at all, once the outputs are in place.
+    for (const FrameRun::Update& update : run.updates) {
+        if (auto error = fileio::WriteFile(update.path, update.bytes)) return Fail(errors, kExitOutputFailed, *error);
+        Fail(errors, 0, update.note);
+    }
     // --expect: a frame that differs fails the run, once every output is written.
     for (const std::string& difference : run.differences) Fail(errors, kExitDiffers, difference);
     return run.differences.empty() ? 0 : kExitDiffers;

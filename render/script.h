@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "lcd_wnd/panel_limits.h"
+#include "cells/panel_limits.h"
 
 namespace lcdsim::render {
 

@@ -152,6 +152,27 @@ TEST(Cp949, InvalidCp949BecomesReplacementCharacters) {
 
 // A failed conversion leaves the output as it was and the descriptor ready
 // for the next one; output longer than the converter's buffer arrives whole.
+// The tables (ASCII, KS X 1001's syllables and jamo) against iconv, for
+// every code point of the Basic Multilingual Plane and the planes above,
+// alone and between others, and for malformed bytes among them.
+TEST(Cp949, TheTablesAgreeWithIconvForEveryCodePoint) {
+    std::string all, mismatches;
+    for (char32_t cp = 1; cp <= 0x10FFFF; ++cp) {
+        if (cp >= 0xD800 && cp <= 0xDFFF) continue;
+        if (cp > 0xFFFF && cp % 97 != 0) continue;  // the planes above hold nothing CP949 has
+        const std::string one = EncodeUtf8(cp);
+        all += one;
+        if (Utf8ToCp949(one) != Utf8ToCp949ByIconv(one) && mismatches.size() < 200)
+            mismatches += " U+" + std::to_string(static_cast<unsigned long>(cp));
+    }
+    EXPECT_EQ(mismatches, "");
+    EXPECT_EQ(Utf8ToCp949(all), Utf8ToCp949ByIconv(all));
+    for (const char* mixed : {"A\xFF가\xE0\x80한\xEA", "€가★\xC0\xAF똠ㄱ漢", "\xED\xA0\x80가", "가\xF4\x90"}) {
+        SCOPED_TRACE(mixed);
+        EXPECT_EQ(Utf8ToCp949(mixed), Utf8ToCp949ByIconv(mixed));
+    }
+}
+
 TEST(IconvConverter, ConvertsAllOrNothing) {
     IconvConverter toCp949("CP949", "UTF-8");
     ASSERT_TRUE(toCp949.Usable());

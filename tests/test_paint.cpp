@@ -6,7 +6,7 @@
 
 #include "lcd_util/cells.h"
 #include "lcd_wnd/offscreen_dc.h"
-#include "lcd_wnd/panel_rows.h"
+#include "picture/panel_rows.h"
 #include "tests/panel_fixture.h"
 #include "platform/draw_context.h"
 #include "platform/update_area.h"

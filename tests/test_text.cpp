@@ -6,7 +6,7 @@
 #include <random>
 #include <vector>
 
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "lcd_util/fonts.h"
 #include "lcd_util/hangul.h"
 #include "tests/panel_fixture.h"

@@ -7,13 +7,13 @@
 #include <string>
 
 #include "lcd_util/cp949.h"
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "lcd_util/hangul.h"
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 #include "tests/panel_fixture.h"
 #include "lcd_util/unicode_hangul.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 
 using namespace lcdsim;
 

@@ -17,7 +17,7 @@
 
 #include "lcd_util/cp949.h"
 #include "lcd_wnd/lcd_wnd.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 
 using namespace lcdsim;
 

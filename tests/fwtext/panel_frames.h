@@ -13,7 +13,7 @@
 #include "lcdsim_text.h"
 #include "formats/export.h"
 #include "formats/import.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 
 using namespace lcdsim;
 

@@ -1,5 +1,5 @@
 // The dialog's five commands, each from a click on its button.
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "tests/gui/simulator_fixture.h"
 
 using namespace lcdsim;

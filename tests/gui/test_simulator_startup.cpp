@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <set>
 
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "tests/gui/simulator_fixture.h"
 
 using namespace lcdsim;

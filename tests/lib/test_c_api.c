@@ -41,6 +41,10 @@ int main(int argc, char **argv) {
 
     CHECK(strcmp(lcdsim_version(), "1.0.0") == 0);
     CHECK(LCDSIM_VERSION_MAJOR == 1 && LCDSIM_VERSION_MINOR == 0 && LCDSIM_VERSION_PATCH == 0);
+    CHECK(LCDSIM_VERSION_ATLEAST(1, 0, 0) && LCDSIM_VERSION_ATLEAST(0, 9, 99) && !LCDSIM_VERSION_ATLEAST(1, 0, 1));
+    CHECK(!LCDSIM_VERSION_ATLEAST(1, 1, 0) && !LCDSIM_VERSION_ATLEAST(2, 0, 0));
+    CHECK(lcdsim_version_number() == LCDSIM_VERSION_NUMBER(1, 0, 0));
+    CHECK(LCDSIM_VERSION_NUMBER(1, 2, 3) < LCDSIM_VERSION_NUMBER(1, 10, 0));
 
     p = lcdsim_panel_new(64, 16, 2);
     CHECK(p != NULL);

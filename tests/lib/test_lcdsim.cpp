@@ -19,10 +19,9 @@
 #include "lcd_wnd/lcd_wnd.h"
 #include "formats/export.h"
 #include "formats/looks.h"
-#include "lcd_wnd/unicode_text.h"
+#include "cells/unicode_text.h"
 #include "formats/writers.h"
-
-using namespace lcdsim;
+#include "tests/support/png_pixels.h"
 
 namespace {
 
@@ -731,6 +730,68 @@ TEST(LcdsimController, BadArgumentsAreErrorsAndChangeNothing) {
     EXPECT_EQ(lcdsim_controller_ignored(nullptr), 0u);
     EXPECT_EQ(lcdsim_controller_chips(nullptr), 0);
     lcdsim_controller_free(nullptr);
+}
+
+// Library messages use the API's words and name a bad value once.
+TEST(LcdsimErrors, MessagesSpeakOfTheApi) {
+    Panel p = NewPanel(1280, 1024, 10);
+    ScratchDir dir;
+    const std::string path = (dir / "x.png").string();
+    lcdsim_save_options opt = LCDSIM_SAVE_OPTIONS_INIT;
+    opt.name = "1x";
+    EXPECT_EQ(lcdsim_save(p.get(), path.c_str(), "c", &opt), LCDSIM_EINVAL);
+    std::string message = lcdsim_last_error();
+    EXPECT_EQ(message.find("--"), std::string::npos) << message;
+    EXPECT_NE(message.find("options.name"), std::string::npos) << message;
+    EXPECT_EQ(message.find("1x"), message.rfind("1x")) << message;
+    opt = LCDSIM_SAVE_OPTIONS_INIT;
+    opt.scale = 16;  // too many pixels for the largest panel
+    EXPECT_EQ(lcdsim_save(p.get(), path.c_str(), "png", &opt), LCDSIM_EINVAL);
+    message = lcdsim_last_error();
+    EXPECT_EQ(message.find("--"), std::string::npos) << message;
+    EXPECT_NE(message.find("options.scale 16"), std::string::npos) << message;
+}
+
+TEST(LcdsimErrors, ClearErrorForgetsTheLastFailure) {
+    EXPECT_EQ(lcdsim_resize(nullptr, 1, 1, 1), LCDSIM_EINVAL);
+    EXPECT_NE(std::string(lcdsim_last_error()), "");
+    lcdsim_clear_error();
+    EXPECT_EQ(std::string(lcdsim_last_error()), "");
+    EXPECT_EQ(lcdsim_last_error_code(), LCDSIM_OK);
+}
+
+// The picture in memory is the one lcdsim_save writes as PNG, pixel for pixel.
+TEST(LcdsimPicture, RgbaIsThePngsPixels) {
+    ScratchDir dir;
+    Panel p = NewPanel(40, 20, 3);
+    DrawSomething(p.get());
+    for (const char* look : {"window", "oled-yellow-blue"}) {
+        SCOPED_TRACE(look);
+        lcdsim_save_options opt = LCDSIM_SAVE_OPTIONS_INIT;
+        opt.look = look;
+        opt.scale = 2;
+        int w = 0, h = 0;
+        ASSERT_EQ(lcdsim_picture_size(p.get(), &opt, &w, &h), LCDSIM_OK) << lcdsim_last_error();
+        EXPECT_EQ(w, (40 * 3 + 1) * 2);
+        EXPECT_EQ(h, (20 * 3 + 1) * 2);
+        std::vector<unsigned char> rgba(static_cast<std::size_t>(w * h * 4));
+        ASSERT_EQ(lcdsim_picture_rgba(p.get(), &opt, rgba.data(), rgba.size()), LCDSIM_OK) << lcdsim_last_error();
+        const std::string path = (dir / "p.png").string();
+        ASSERT_EQ(lcdsim_save(p.get(), path.c_str(), "png", &opt), LCDSIM_OK);
+        const plat::PixelBuffer png = testsupport::DecodePng(ReadFile(path));
+        ASSERT_EQ(png.Width(), w);
+        bool same = true;
+        for (int y = 0; y < h && same; ++y)
+            for (int x = 0; x < w && same; ++x) {
+                const unsigned char* px = &rgba[static_cast<std::size_t>((y * w + x) * 4)];
+                same = png.At(x, y) == plat::Rgb(px[0], px[1], px[2]) && px[3] == 255;
+            }
+        EXPECT_TRUE(same);
+        EXPECT_EQ(lcdsim_picture_rgba(p.get(), &opt, rgba.data(), rgba.size() - 1), LCDSIM_ESIZE);
+        EXPECT_EQ(std::string(lcdsim_last_error()).rfind("lcdsim_picture_rgba: ", 0), 0u) << lcdsim_last_error();
+        EXPECT_EQ(lcdsim_picture_rgba(p.get(), &opt, nullptr, rgba.size()), LCDSIM_EINVAL);
+        EXPECT_EQ(lcdsim_picture_size(p.get(), &opt, nullptr, &h), LCDSIM_EINVAL);
+    }
 }
 
 }  // namespace

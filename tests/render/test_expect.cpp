@@ -6,6 +6,7 @@
 
 #include "formats/expect.h"
 #include "formats/looks.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 using namespace lcdsim;
 

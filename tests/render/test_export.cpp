@@ -188,13 +188,13 @@ TEST(Export, NamesMustBeUsableCIdentifiers) {
 }
 
 TEST(Export, FormatNamesAreTheCommandLineWords) {
-    for (const char* name : {"pages", "ks0108", "rows", "xbm", "pbm", "c"}) {
+    for (const char* name : {"pages", "ks0108", "rows", "xbm", "pbm", "c", "png"}) {
         const auto format = formats::ParseExportFormat(name);
         ASSERT_TRUE(format) << name;
         EXPECT_EQ(formats::ExportFormatName(*format), name);
     }
     EXPECT_FALSE(formats::ParseExportFormat("PAGES"));
-    EXPECT_FALSE(formats::ParseExportFormat("png"));
+    EXPECT_FALSE(formats::ParseExportFormat("bmp"));
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "formats/export.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "render/frames.h"
 
 using namespace lcdsim;
@@ -29,7 +30,7 @@ TEST(Frames, EachFrameSeesThePanelAsItThenIs) {
     std::vector<std::vector<std::uint8_t>> seen;
     std::vector<std::size_t> numbers;
     LcdWnd lcd;
-    EXPECT_TRUE(render::RunCommands(script.commands, lcd, render::TextPath::Cp949, [&](LcdWnd& panel, std::size_t n) {
+    EXPECT_TRUE(render::RunCommands(script.commands, lcd, render::TextPath::Cp949, [&](CellModel& panel, std::size_t n) {
         seen.push_back(formats::CellMatrix::Of(panel).cells);
         numbers.push_back(n);
         return true;
@@ -41,7 +42,7 @@ TEST(Frames, EachFrameSeesThePanelAsItThenIs) {
     // A handler that stops the run stops it at once.
     LcdWnd stopped;
     EXPECT_FALSE(render::RunCommands(script.commands, stopped, render::TextPath::Cp949,
-                                     [](LcdWnd&, std::size_t) { return false; }));
+                                     [](CellModel&, std::size_t) { return false; }));
     EXPECT_EQ(stopped.CellAt(1, 0), 0);
 }
 

@@ -13,6 +13,7 @@
 
 #include "formats/import.h"
 #include "formats/writers.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 using namespace lcdsim;
 
@@ -206,12 +207,12 @@ TEST(Import, FilesOfTheWrongShapeSayWhatWasExpected) {
         {"pbm larger than any panel", ImportFormat::Pbm, "P4\n2000 1\n" + std::string(250, '\0'), std::nullopt,
          "expected a frame of at most 1280 x 1024 cells, got 2000 x 1"},
         {"xbm cut short", ImportFormat::Xbm, xbm.substr(0, xbm.size() - 20), std::nullopt,
-         "expected an X11 bitmap: #define NAME_width W, #define NAME_height H, then NAME_bits[] = { bytes };"},
+         "line 5, column 34: expected a byte (0 to 255), got the end of the file"},
         {"xbm with too few bytes", ImportFormat::Xbm,
          "#define a_width 16\n#define a_height 2\nstatic unsigned char a_bits[] = { 0x01, 0x02, 0x03 };\n",
-         std::nullopt, "expected 4 array bytes for 16 x 2 cells, got 3 (the file is truncated)"},
-        {"c header of another program", ImportFormat::C, "static const uint8_t lcd[] = { 0x00 };", std::nullopt,
-         "expected a C header as --export c writes it"},
+         std::nullopt, "line 3, column 52: expected 4 bytes for 16 x 2 cells, got 3"},
+        {"c array without a size", ImportFormat::C, "static const uint8_t lcd[] = { 0x00 };", std::nullopt,
+         "expected --size WxH for an array without lcdsim-render's header comment"},
         {"pbm of another size than asked", ImportFormat::Pbm, pbm, FrameSize{10, 11},
          "expected a frame of 10 x 11 cells, got 10 x 10", true},
         {"png cut short", ImportFormat::Png, png.substr(0, png.size() - 20), std::nullopt,

@@ -8,6 +8,7 @@
 
 #include "formats/looks.h"
 #include "formats/panel_picture.h"
+#include "lcd_wnd/lcd_wnd.h"
 
 using namespace lcdsim;
 

@@ -154,7 +154,7 @@ TEST_F(RenderCli, UsageErrorsSayWhatWasExpected) {
         std::string script;
         std::string message;
     } cases[] = {
-        {{"--export", "bmp", "x"}, "", "expected an --export FORMAT (pages, ks0108, rows, xbm, pbm, c), got \"bmp\""},
+        {{"--export", "bmp", "x"}, "", "expected an --export FORMAT (pages, ks0108, rows, xbm, pbm, c, png), got \"bmp\""},
         {{"--export", "pages"}, "", "expected a FILE after --export pages"},
         {{"--export"}, "", "expected a FORMAT and a FILE after --export"},
         {{"--export", "c", "a.h", "--name", "2x"}, "",

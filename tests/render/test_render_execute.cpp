@@ -5,7 +5,7 @@
 #include <climits>
 #include <string>
 
-#include "lcd_wnd/demo.h"
+#include "cells/demo.h"
 #include "render/execute.h"
 #include "tests/panel_fixture.h"
 #include "render/script.h"

@@ -7,6 +7,7 @@
 
 #include "formats/panel_picture.h"
 #include "formats/writers.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "tests/support/png_pixels.h"
 
 using namespace lcdsim;

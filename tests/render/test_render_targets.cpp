@@ -192,7 +192,10 @@ TEST_F(RenderTargets, AFailedRunLeavesEveryFileAsItWas) {
             args.back() = "big.lcd";
         }
         const Outcome run = Render(args);
-        EXPECT_EQ(run.status, 1) << c.message;
+        // Names that clash are usage errors (2), as when spelled alike; the rest output failures (1).
+        const bool clash = c.message.find("expected an output") != std::string::npos ||
+                           c.message.find("which name the same file") != std::string::npos;
+        EXPECT_EQ(run.status, clash ? 2 : 1) << c.message;
         if (c.message.empty()) {
             fs::remove(File("big.lcd"));
         } else {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "formats/looks.h"
+#include "lcd_wnd/lcd_wnd.h"
 #include "render/term.h"
 
 using namespace lcdsim;

@@ -39,6 +39,13 @@ extern "C" {
 #define LCDSIM_VERSION_MAJOR 1
 #define LCDSIM_VERSION_MINOR 0
 #define LCDSIM_VERSION_PATCH 0
+/* A version as one number that orders as versions do. */
+#define LCDSIM_VERSION_NUMBER(major, minor, patch) (((major) * 1000000UL) + ((minor) * 1000UL) + (patch))
+/* True when this header is version major.minor.patch or later; for what the
+ * library that runs is, compare with lcdsim_version_number(). */
+#define LCDSIM_VERSION_ATLEAST(major, minor, patch)                                                        \
+    (LCDSIM_VERSION_NUMBER(LCDSIM_VERSION_MAJOR, LCDSIM_VERSION_MINOR, LCDSIM_VERSION_PATCH) >=           \
+     LCDSIM_VERSION_NUMBER(major, minor, patch))
 
 /* Results. */
 #define LCDSIM_OK 0
@@ -144,8 +151,13 @@ typedef struct lcdsim_save_options {
  * (a FIFO with no reader blocks the call until one opens it, as the
  * shell's > does).
  * The first save installs handlers for SIGINT, SIGTERM and SIGHUP that
- * remove unfinished temporary files and then pass the signal on to the
- * handler that was there before. */
+ * remove unfinished temporary files and then pass the signal on to what was
+ * there before: the earlier disposition is put back and the signal raised
+ * again, so its flags (SA_RESETHAND, SA_SIGINFO) and mask keep their
+ * meaning, and the default action ends the process as it would have. A
+ * handler installed later that does not chain to it leaves the temporary
+ * files behind. LCDSIM_NO_SIGNAL_HANDLERS=1 in the environment, or
+ * lcdsim_disable_signal_handlers(), keeps the library from installing any. */
 LCDSIM_API int lcdsim_save(const lcdsim_panel *p, const char *path, const char *format,
                            const lcdsim_save_options *opt);
 
@@ -216,14 +228,41 @@ LCDSIM_API void lcdsim_controller_free(lcdsim_controller *c);
 /* The module names, index 0 up; NULL past the last. */
 LCDSIM_API const char *lcdsim_controller_module(int index);
 
+/* Keeps the library from installing signal handlers, and takes out those
+ * it installed if their disposition is still in place. Call it before the
+ * first lcdsim_save (or present under LCDSIM_DUMP). A signal that then ends
+ * the program during a save leaves its temporary file (a hidden
+ * ".lcdsim-XXXXXX" in the directory of the file saved) behind: removing it
+ * is the caller's. */
+LCDSIM_API void lcdsim_disable_signal_handlers(void);
+
 /* The message of this thread's last failed call, "" when none failed yet.
  * Valid until the thread's next failing call. */
 LCDSIM_API const char *lcdsim_last_error(void);
 /* The code of that call (LCDSIM_OK when none failed yet): how a NULL from
  * lcdsim_panel_new or lcdsim_window_open tells LCDSIM_ENODISPLAY from the rest. */
 LCDSIM_API int lcdsim_last_error_code(void);
+/* Makes lcdsim_last_error() "" and lcdsim_last_error_code() LCDSIM_OK for
+ * this thread, so that a later check sees only what failed since. */
+LCDSIM_API void lcdsim_clear_error(void);
 /* "1.0.0": the library's version, which may be newer than the header's LCDSIM_VERSION_*. */
 LCDSIM_API const char *lcdsim_version(void);
+/* The same as LCDSIM_VERSION_NUMBER gives, e.g. 1000000 for 1.0.0:
+ *   if (lcdsim_version_number() < LCDSIM_VERSION_NUMBER(1, 1, 0)) ... */
+LCDSIM_API unsigned long lcdsim_version_number(void);
+
+/* The panel as a picture in memory, for programs that show it in their own
+ * window or compare it in their own tests: the pixels lcdsim_save's "png"
+ * writes, in opt's look and scale (opt may be NULL). */
+/* The picture's size in pixels: (width * pitch + 1) * scale by
+ * (height * pitch + 1) * scale. */
+LCDSIM_API int lcdsim_picture_size(const lcdsim_panel *p, const lcdsim_save_options *opt, int *width,
+                                   int *height);
+/* Writes the picture into rgba, row after row from the top, 4 bytes a pixel
+ * (red, green, blue, alpha 255); size must be width * height * 4 of
+ * lcdsim_picture_size exactly (LCDSIM_ESIZE otherwise). */
+LCDSIM_API int lcdsim_picture_rgba(const lcdsim_panel *p, const lcdsim_save_options *opt, unsigned char *rgba,
+                                   size_t size);
 
 /* The live window. */
 typedef struct lcdsim_window lcdsim_window;

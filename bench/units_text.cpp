@@ -30,27 +30,31 @@ const std::array<std::string, 2> kAsciiLines = {
 // With a window, the panel window over its cells; without, the cell model
 // alone, as the renderer and liblcdsim draw on it.
 struct TextPanel {
-    explicit TextPanel(bool window)
-        : lcd(window ? std::make_unique<LcdWnd>() : nullptr), drawn(lcd ? *lcd : own) {
+    explicit TextPanel(bool window) : lcd(window ? std::make_unique<LcdWnd>() : nullptr) {
         if (lcd)
             backend.CreateTopLevel(*lcd, {0, 0, kDefaultCols * kDefaultDotSize + 1, kDefaultRows * kDefaultDotSize + 1});
     }
     plat::HeadlessBackend backend;
     std::unique_ptr<LcdWnd> lcd;
     CellModel own;
-    CellModel& drawn;
     long rep = 0;
 };
 
 std::function<std::function<void()>()> TextWork(const std::array<std::string, 2>& lines, bool window) {
-    return [&lines, window] {
+    return [&lines, window]() -> std::function<void()> {
         auto panel = std::make_shared<TextPanel>(window);
-        return [panel, &lines] {
+        const auto line = [&lines](long i) { return lines[static_cast<std::size_t>(i / 8 % 2)].c_str(); };
+        if (!window)
+            return [panel, line] {
+                const long i = panel->rep++;
+                panel->own.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, line(i));
+            };
+        return [panel, line] {
             const long i = panel->rep++;
-            panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, lines[static_cast<std::size_t>(i / 8 % 2)].c_str());
+            panel->lcd->DrawString(0, static_cast<std::int32_t>(i % 8) * 16, line(i));
             // The area gathered for this string is taken away as a paint would
             // take it, without painting, so the next string starts afresh.
-            if (panel->lcd) plat::PaintContext validate(panel->lcd.get());
+            plat::PaintContext validate(panel->lcd.get());
         };
     };
 }
@@ -74,11 +78,15 @@ const std::array<std::string, 2> kHangulUtf8 = {std::string("가나다까마귀�
 std::function<std::function<void()>()> Utf8Work(const std::array<std::string, 2>& lines) {
     return [&lines] {
         auto panel = std::make_shared<TextPanel>(false);
+        // The syllable table is built on first use, once a process: counted
+        // with the set-up, not with every syllable.
+        std::size_t ignored = 0;
+        Utf8ToCp949Strict(lines[0], &ignored);
         return [panel, &lines] {
             const long i = panel->rep++;
             std::size_t bad = 0;
             const auto cp949 = Utf8ToCp949Strict(lines[static_cast<std::size_t>(i / 8 % 2)], &bad);
-            if (cp949) panel->drawn.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
+            if (cp949) panel->own.DrawString(0, static_cast<std::int32_t>(i % 8) * 16, cp949->c_str());
         };
     };
 }

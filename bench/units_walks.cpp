@@ -55,20 +55,31 @@ struct DiagonalPanels {
     long rep = 0;
 };
 
+// Repetition i's diagonal on `cells`, panel p's.
+void Diagonal(CellModel& cells, std::size_t p, long i) {
+    const bool backwards = p % 2 == 1;
+    const std::int32_t top = i % 2 == 0 ? 0 : kRows - 1;
+    if (backwards)
+        cells.DrawLine(kCols - 1, kRows - 1 - top, 0, top);
+    else
+        cells.DrawLine(0, top, kCols - 1, kRows - 1 - top);
+}
+
 std::function<std::function<void()>()> Diagonals(bool window) {
-    return [window] {
+    return [window]() -> std::function<void()> {
         auto state = std::make_shared<DiagonalPanels>(window);
+        if (!window)
+            return [state] {
+                const long i = state->rep++;
+                const auto p = static_cast<std::size_t>(i / 2 % kPanels);
+                Diagonal(state->panels[p]->cells, p, i);
+            };
         return [state] {
             const long i = state->rep++;
             const auto p = static_cast<std::size_t>(i / 2 % kPanels);
-            CellModel& lcd = state->panels[p]->Cells();
-            const bool backwards = p % 2 == 1;
-            const std::int32_t top = i % 2 == 0 ? 0 : kRows - 1;
-            if (backwards)
-                lcd.DrawLine(kCols - 1, kRows - 1 - top, 0, top);
-            else
-                lcd.DrawLine(0, top, kCols - 1, kRows - 1 - top);
-            state->panels[p]->Validate();
+            WindowedPanel& panel = *state->panels[p];
+            Diagonal(*panel.lcd, p, i);
+            panel.Validate();
         };
     };
 }

@@ -103,28 +103,35 @@ void CellModel::DrawLine(std::int32_t x1, std::int32_t y1, std::int32_t x2, std:
     if (m_cells == nullptr) return;
     const LinePlan plan = PlanLine(x1, y1, x2, y2, m_cols, m_rows);
     // The plan's cells are all inside the matrix: no bounds test per step.
-    if (Watched()) {
-        WalkLineSteps(plan, LineLighter(*this, WalkCellsAReport(plan.steps)));
-    } else {
+    if (m_watcher != nullptr && m_watcher->Watching())
+        DrawLineStepsWatched(plan);
+    else
         WalkLineSteps(plan, InsideLighter(*this));
-    }
     if (plan.creepSteps > 0) WalkLineCreep(plan, [this](std::int32_t x, std::int32_t y) { SetDot(x, y); });
 }
 
+void CellModel::DrawLineStepsWatched(const LinePlan& plan) {
+    WalkLineSteps(plan, LineLighter(*this, WalkCellsAReport(plan.steps)));
+}
+
+// Every point of a circle inside the matrix is inside: no bounds test per
+// point. The unwatched walk stays alone here, as every small circle takes it.
 void CellModel::DrawCircle(std::int32_t cx, std::int32_t cy, std::int32_t r) {
     if (m_cells == nullptr) return;
-    const bool watched = Watched();
-    if (CircleInside(cx, cy, r, m_cols, m_rows)) {
-        // Every point is inside: no bounds test per point.
-        if (watched) {
-            const std::int32_t ar = r < 0 ? -r : r;  // CircleInside: -r cannot overflow
-            WalkCircleInside(cx, cy, r, SquareLighter(*this, {cx - ar, cx + ar, cy - ar, cy + ar}));
-        } else {
-            WalkCircleInside(cx, cy, r, InsideLighter(*this));
-        }
+    if (!CircleInside(cx, cy, r, m_cols, m_rows)) {
+        DrawCircleCut(cx, cy, r, Watched());
         return;
     }
-    DrawCircleCut(cx, cy, r, watched);
+    if (m_watcher != nullptr && m_watcher->Watching()) {
+        DrawCircleInsideWatched(cx, cy, r);
+        return;
+    }
+    WalkCircleInside(cx, cy, r, InsideLighter(*this));
+}
+
+void CellModel::DrawCircleInsideWatched(std::int32_t cx, std::int32_t cy, std::int32_t r) {
+    const std::int32_t ar = r < 0 ? -r : r;  // CircleInside: -r cannot overflow
+    WalkCircleInside(cx, cy, r, SquareLighter(*this, {cx - ar, cx + ar, cy - ar, cy + ar}));
 }
 
 // Kept out of DrawCircle, whose walk inside the matrix runs for every small

@@ -11,12 +11,15 @@
 #pragma once
 
 #include <algorithm>
+#include <cassert>
 #include <climits>
 #include <cstdint>
 
 #include "lcd_util/cells.h"
 
 namespace lcdsim {
+
+struct LinePlan;
 
 inline constexpr std::int32_t kDefaultRows = 128;
 inline constexpr std::int32_t kDefaultCols = 256;
@@ -132,8 +135,13 @@ private:
     void ReportCell(std::int32_t x, std::int32_t y) { m_watcher->CellsChanged({x, y, x + 1, y + 1}); }
     void CopyCells(const CellModel& other);
 
-    // DrawCircle for a circle not inside the matrix.
-    void DrawCircleCut(std::int32_t cx, std::int32_t cy, std::int32_t r, bool watched);
+    // DrawLine's planned steps while watched, out of the way of the
+    // unwatched walk.
+    [[gnu::noinline]] void DrawLineStepsWatched(const LinePlan& plan);
+    // DrawCircle for a circle not inside the matrix, and for one inside it
+    // while watched.
+    [[gnu::noinline]] void DrawCircleCut(std::int32_t cx, std::int32_t cy, std::int32_t r, bool watched);
+    [[gnu::noinline]] void DrawCircleInsideWatched(std::int32_t cx, std::int32_t cy, std::int32_t r);
     // The inclusive bounds of cells a walk lit; empty while minX > maxX.
     struct WalkBox {
         std::int32_t minX = INT32_MAX, maxX = INT32_MIN;
@@ -148,22 +156,41 @@ private:
     // store is not taken to change them and they can stay in registers.
     void Report(WalkBox box);
 
+    // The lighters below store without a bounds test: their callers know
+    // every cell lies inside the matrix. Debug and sanitizer builds check
+    // that; other builds keep nothing for it.
+    struct LighterBounds {
+#ifdef NDEBUG
+        explicit LighterBounds(const CellModel&) {}
+        void Check(std::int32_t, std::int32_t) const {}
+#else
+        explicit LighterBounds(const CellModel& model) : m_model(&model) {}
+        void Check(std::int32_t x, std::int32_t y) const { assert(m_model->Inside(x, y)); }
+        const CellModel* m_model;
+#endif
+    };
+
     // SetDot for cells the caller knows lie inside the matrix (the walks'
     // planned stretches), unwatched: the cell is lit, nothing else.
     class InsideLighter {
     public:
-        explicit InsideLighter(const CellModel& model) : m_cells(model.m_cells) {}
-        void operator()(std::int32_t x, std::int32_t y) const { m_cells[y][x] = 1; }
+        explicit InsideLighter(const CellModel& model) : m_cells(model.m_cells), m_bounds(model) {}
+        void operator()(std::int32_t x, std::int32_t y) const {
+            m_bounds.Check(x, y);
+            m_cells[y][x] = 1;
+        }
 
     private:
         Cell* const* m_cells;
+        [[no_unique_address]] LighterBounds m_bounds;
     };
     // The same, telling whether the cell was dark: watched, the walk
     // gathers the areas from that.
     class MarkingLighter {
     public:
-        explicit MarkingLighter(const CellModel& model) : m_cells(model.m_cells) {}
+        explicit MarkingLighter(const CellModel& model) : m_cells(model.m_cells), m_bounds(model) {}
         bool operator()(std::int32_t x, std::int32_t y) const {
+            m_bounds.Check(x, y);
             Cell& cell = m_cells[y][x];
             const bool dark = cell != 1;
             cell = 1;
@@ -172,6 +199,7 @@ private:
 
     private:
         Cell* const* m_cells;
+        [[no_unique_address]] LighterBounds m_bounds;
     };
     // The same for a line's planned steps: its cells move one way along each
     // axis, so those of a stretch of steps lie in the box of the stretch's
@@ -181,13 +209,15 @@ private:
     class LineLighter {
     public:
         LineLighter(CellModel& model, std::int64_t stepsAReport)
-            : m_model(&model), m_cells(model.m_cells), m_stepsAReport(stepsAReport), m_left(stepsAReport) {}
+            : m_model(&model), m_cells(model.m_cells), m_bounds(model), m_stepsAReport(stepsAReport),
+              m_left(stepsAReport) {}
         LineLighter(const LineLighter&) = delete;
         LineLighter& operator=(const LineLighter&) = delete;
         ~LineLighter() {
             if (m_changed) m_model->Report(Stretch());
         }
         void operator()(std::int32_t x, std::int32_t y) {
+            m_bounds.Check(x, y);
             Cell& cell = m_cells[y][x];
             m_changed |= cell != 1;
             cell = 1;
@@ -206,6 +236,7 @@ private:
         }
         CellModel* m_model;
         Cell* const* m_cells;
+        [[no_unique_address]] LighterBounds m_bounds;
         std::int64_t m_stepsAReport;
         std::int64_t m_left;
         bool m_changed = false;
@@ -219,13 +250,15 @@ private:
     // cell of the walk; the per-cell cost is a test without a branch.
     class SquareLighter {
     public:
-        SquareLighter(CellModel& model, WalkBox square) : m_model(&model), m_cells(model.m_cells), m_square(square) {}
+        SquareLighter(CellModel& model, WalkBox square)
+            : m_model(&model), m_cells(model.m_cells), m_bounds(model), m_square(square) {}
         SquareLighter(const SquareLighter&) = delete;
         SquareLighter& operator=(const SquareLighter&) = delete;
         ~SquareLighter() {
             if (m_changed) m_model->Report(m_square);
         }
         void operator()(std::int32_t x, std::int32_t y) {
+            m_bounds.Check(x, y);
             Cell& cell = m_cells[y][x];
             m_changed |= cell != 1;
             cell = 1;
@@ -234,6 +267,7 @@ private:
     private:
         CellModel* m_model;
         Cell* const* m_cells;
+        [[no_unique_address]] LighterBounds m_bounds;
         WalkBox m_square;
         bool m_changed = false;
     };

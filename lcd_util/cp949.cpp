@@ -8,6 +8,7 @@
 #include "lcd_util/iconv_converter.h"
 #include "lcd_util/johab.h"
 #include "lcd_util/unicode_hangul.h"
+#include "lcd_util/utf8.h"
 
 namespace lcdsim {
 
@@ -53,7 +54,7 @@ struct Unit {
 };
 
 // A malformed sequence is its maximal valid prefix, at least one byte, as
-// the one UTF-8 decoder (unicode_hangul.h) finds it.
+// the one UTF-8 decoder (lcd_util/utf8.h) finds it.
 Unit Utf8Unit(std::string_view s) {
     const Utf8Char c = DecodeUtf8(s);
     return {static_cast<std::size_t>(c.length), c.valid};
@@ -114,28 +115,28 @@ std::string Convert(std::string_view in, const char* to, const char* from, UnitO
 }
 
 // The CP949 code of each modern syllable that KS X 1001 has (0 for the
-// 8822 it lacks), found from the KS table's own Johab codes: the jamo
-// indices of a Johab code are the Unicode block's, plus one. Built when the
-// program loads, from constant tables.
+// 8822 it lacks), found from the KS table's own pairs of KS and Johab codes:
+// the jamo indices of a Johab code are the Unicode block's, plus one.
 std::array<std::uint16_t, kModernSyllableCount> BuildKsSyllableCodes() {
     std::array<std::uint16_t, kModernSyllableCount> codes{};
-    for (unsigned lead = kFirstSyllableLead; lead <= kLastSyllableLead; ++lead)
-        for (unsigned trail = kFirstSyllableTrail; trail <= kLastSyllableTrail; ++trail) {
-            const unsigned char ks[2] = {static_cast<unsigned char>(lead), static_cast<unsigned char>(trail)};
-            unsigned char johab[2] = {0, 0};
-            KsToJohab(johab, ks);
-            const auto code = static_cast<std::uint16_t>(johab[0] << 8 | johab[1]);
-            const int initial = g_choIndex[InitialField(code) % kChoIndexCount];
-            const int vowel = g_jungIndex[VowelField(code)];
-            const int final = g_jongIndex[FinalField(code)];
-            if (initial < 1 || vowel < 1) continue;
-            const auto index = static_cast<std::size_t>(((initial - 1) * 21 + (vowel - 1)) * 28 + final);
-            if (index < codes.size()) codes[index] = static_cast<std::uint16_t>(lead << 8 | trail);
-        }
+    for (int i = 0; i < kHangulSyllableCount; ++i) {
+        const std::uint16_t johab = g_johabHangul[i];
+        const int initial = g_choIndex[InitialField(johab) % kChoIndexCount];
+        const int vowel = g_jungIndex[VowelField(johab)];
+        const int final = g_jongIndex[FinalField(johab)];
+        if (initial < 1 || vowel < 1) continue;
+        const auto index = static_cast<std::size_t>(((initial - 1) * 21 + (vowel - 1)) * 28 + final);
+        if (index < codes.size()) codes[index] = g_ksHangul[i];
+    }
     return codes;
 }
 
-const std::array<std::uint16_t, kModernSyllableCount> g_ksSyllableCodes = BuildKsSyllableCodes();
+// Built on first use, so that a program that never converts Hangul does
+// not pay for it at start-up.
+const std::array<std::uint16_t, kModernSyllableCount>& KsSyllableCodes() {
+    static const std::array<std::uint16_t, kModernSyllableCount> codes = BuildKsSyllableCodes();
+    return codes;
+}
 
 // The CP949 code the tables give the non-ASCII character at the front of
 // `s` (KS X 1001's syllables and its compatibility jamo, row 4 in Unicode's
@@ -148,13 +149,14 @@ struct TableHit {
     std::size_t length;
 };
 
-[[gnu::always_inline]] inline TableHit TableCode(const unsigned char* s, std::size_t left) {
+[[gnu::always_inline]] inline TableHit TableCode(const unsigned char* s, std::size_t left,
+                                                 const std::array<std::uint16_t, kModernSyllableCount>& syllables) {
     if (left < 3 || (s[1] & 0xC0) != 0x80 || (s[2] & 0xC0) != 0x80) return {0, 0};
     const unsigned lead = s[0];
     if (lead != 0xE3 && (lead < 0xEA || lead > 0xED)) return {0, 0};
     if (lead == 0xED && s[1] >= 0xA0) return {0, 0};
     const char32_t cp = (char32_t{lead & 0x0Fu} << 12) | (char32_t{s[1] & 0x3Fu} << 6) | (s[2] & 0x3Fu);
-    if (IsModernSyllable(cp)) return {g_ksSyllableCodes[cp - kFirstModernSyllable], 3};
+    if (IsModernSyllable(cp)) return {syllables[cp - kFirstModernSyllable], 3};
     if (IsCompatJamoPoint(cp)) return {static_cast<std::uint16_t>(kFirstCompatJamo + (cp - kFirstCompatJamoPoint)), 3};
     return {0, 0};
 }
@@ -170,19 +172,21 @@ bool ToCp949(std::string_view utf8, bool strict, std::string& out, std::size_t* 
     const auto* in = reinterpret_cast<const unsigned char*>(utf8.data());
     const std::size_t size = utf8.size();
     std::size_t i = 0;
+    const std::array<std::uint16_t, kModernSyllableCount>* syllables = nullptr;
     while (i < size) {
         if (in[i] < 0x80) {
             *at++ = static_cast<char>(in[i++]);
             continue;
         }
-        if (const TableHit hit = TableCode(in + i, size - i); hit.code != 0) {
+        if (syllables == nullptr) syllables = &KsSyllableCodes();
+        if (const TableHit hit = TableCode(in + i, size - i, *syllables); hit.code != 0) {
             *at++ = static_cast<char>(hit.code >> 8);
             *at++ = static_cast<char>(hit.code & 0xFF);
             i += hit.length;
             continue;
         }
         std::size_t end = i;
-        while (end < size && in[end] >= 0x80 && (end == i || TableCode(in + end, size - end).code == 0)) {
+        while (end < size && in[end] >= 0x80 && (end == i || TableCode(in + end, size - end, *syllables).code == 0)) {
             const Utf8Char c = DecodeUtf8(utf8.substr(end));
             if (!c.valid && strict) {
                 if (badOffset != nullptr) *badOffset = end;

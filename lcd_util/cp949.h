@@ -12,10 +12,10 @@
 #include <string>
 #include <string_view>
 
-// What a character with no CP949 code becomes: the two bytes of the
-// ideographic space, which the panel draws as an empty 16-cell box.
 namespace lcdsim {
 
+// What a character with no CP949 code becomes: the two bytes of the
+// ideographic space, which the panel draws as an empty 16-cell box.
 constexpr char kCp949Unmappable[] = "\xA1\xA1";
 
 // UTF-8 to CP949. Every character without a CP949 code, and every maximal

@@ -17,6 +17,8 @@
 #include <string>
 #include <string_view>
 
+#include "lcd_util/utf8.h"
+
 namespace lcdsim {
 
 inline constexpr char32_t kFirstModernSyllable = 0xAC00;
@@ -35,21 +37,5 @@ constexpr bool IsCompatJamoPoint(char32_t cp) { return cp >= kFirstCompatJamoPoi
 // fills the other two fields, as JamoToJohab does); nullopt for every other
 // code point.
 std::optional<std::uint16_t> UnicodeToJohab(char32_t cp);
-
-// One step of a UTF-8 walk. A well-formed character gives its code point
-// and length; a malformed sequence (stray continuation, truncation, overlong
-// form, surrogate, beyond U+10FFFF) gives valid = false and the length of
-// its maximal subpart, at least 1, so a walk always advances.
-struct Utf8Char {
-    char32_t codePoint = 0;
-    int length = 1;
-    bool valid = false;
-};
-
-// `text` must not be empty.
-Utf8Char DecodeUtf8(std::string_view text);
-
-// The UTF-8 bytes of `cp`, which must be a code point other than a surrogate.
-std::string EncodeUtf8(char32_t cp);
 
 }  // namespace lcdsim

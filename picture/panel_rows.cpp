@@ -1,6 +1,7 @@
 #include "picture/panel_rows.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 
 #if defined(__SSE2__)
@@ -232,6 +233,10 @@ public:
     // inside. Then the last column line, and background right of it.
     void CellRow(Colour* row, std::int32_t y, bool gridLine) const {
         const PanelRows& p = m_panel;
+        // Debug and sanitizer builds check what the loops below take on trust.
+        assert(y >= 0 && y < p.rows);
+        assert(m_wholeCount == 0 || (m_firstWhole >= 0 && std::int64_t{m_firstWhole} + m_wholeCount <= p.cols));
+        assert(m_from >= 0 && m_to <= m_width);
         const Cell* cells = p.cells[y];
         const Colour darkRest = gridLine ? p.grid : p.back;
         const auto cutCell = [&](std::int64_t a, std::int64_t b) {
@@ -317,6 +322,8 @@ void PaintRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point or
 void PaintPanelRows(const PanelRows& panel, plat::PixelBuffer& pixels, plat::Point origin, const plat::Rect& part,
                     RowSimd simd) {
     if (part.IsEmpty()) return;
+    assert(pixels.Bounds().Contains({part.left - origin.x, part.top - origin.y, part.right - origin.x,
+                                     part.bottom - origin.y}));
     // At pitch 1 every pixel row is a grid line, a dark cell all grid.
     if (panel.pitch == 1) {
         const CellRun<1> cells(panel.dot, panel.grid, panel.grid, simd);

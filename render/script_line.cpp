@@ -93,6 +93,8 @@ private:
 
 LineTokens TokenizeLine(std::string_view line, TextPath path) {
     LineTokens result;
+    // Room for a command's words at once, not grown one token at a time.
+    result.tokens.reserve(8);
     std::size_t pos = 0;
     while (pos < line.size()) {
         const char c = line[pos];

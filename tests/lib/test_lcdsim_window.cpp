@@ -145,6 +145,16 @@ TEST_F(LiveWindow, KeysComeBackNamedOrAsText) {
         EXPECT_EQ(ev.key, LCDSIM_KEY_OTHER);
         EXPECT_STREQ(ev.text, "한");
     }
+    // A commit longer than the event's text is cut as key text is: whole
+    // characters, 15 bytes at most.
+    QInputMethodEvent longCommit;
+    longCommit.setCommitString(QString::fromUtf8("가나다라마바사"));
+    QApplication::sendEvent(widget, &longCommit);
+    for (lcdsim_event_type type : {LCDSIM_EVENT_KEY_DOWN, LCDSIM_EVENT_KEY_UP}) {
+        const lcdsim_event ev = Next(window);
+        EXPECT_EQ(ev.type, type);
+        EXPECT_STREQ(ev.text, "가나다라마");
+    }
     // A held key repeats its down events and goes up once.
     QKeyEvent repeat(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier, QString(), true);
     QKeyEvent repeatUp(QEvent::KeyRelease, Qt::Key_Down, Qt::NoModifier, QString(), true);

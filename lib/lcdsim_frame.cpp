@@ -97,19 +97,10 @@ int FrameBytes(const char* function, const CellModel& lcd, const std::string& pa
     const auto format = formats::FormatOfFileName(path);
     if (!format) return UnknownExtension(function, path);
     const formats::CellMatrix m = formats::CellMatrix::Of(lcd);
-    if (*format == formats::ImportFormat::Png) {
-        // One pixel per cell, lit black on white: what the PNG reader takes back.
-        plat::PixelBuffer pixels(m.cols, m.rows, plat::Rgb(0xFF, 0xFF, 0xFF));
-        for (std::int32_t y = 0; y < m.rows; ++y) {
-            plat::Colour* row = pixels.Row(y);
-            for (std::int32_t x = 0; x < m.cols; ++x)
-                if (m.At(x, y) != 0) row[x] = plat::Rgb(0, 0, 0);
-        }
-        std::string error;
-        if (!formats::EncodePng(pixels, out, error)) return Fail(LCDSIM_ENOMEM, std::string(function) + ": " + error);
-        return LCDSIM_OK;
-    }
+    // Every frame format read back is also written, png as one pixel a cell.
     const auto exportFormat = formats::ParseExportFormat(formats::ImportFormatName(*format));
+    if (auto error = formats::ExportableAs(*exportFormat, m))
+        return Fail(LCDSIM_EINVAL, std::string(function) + ": " + path + ": " + *error);
     out = formats::Export(*exportFormat, m);
     return LCDSIM_OK;
 }

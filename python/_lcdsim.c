@@ -416,6 +416,26 @@ static PyObject *Panel_save(PanelObject *self, PyObject *args, PyObject *kwds) {
     Py_RETURN_NONE;
 }
 
+/* _picture(look=None, scale=None) -> (width, height, RGBA bytes): the
+ * picture lcdsim_save's png holds, painted into memory by the library. */
+static PyObject *Panel_picture(PanelObject *self, PyObject *args, PyObject *kwds) {
+    static char *keywords[] = {"look", "scale", NULL};
+    PyObject *look = Py_None, *scale = Py_None;
+    lcdsim_save_options opt;
+    int width = 0, height = 0;
+    if (!PyArg_ParseTupleAndKeywords(args, kwds, "|OO:_picture", keywords, &look, &scale)) return NULL;
+    if (picture_options(look, scale, NULL, &opt) < 0) return NULL;
+    if (lcdsim_picture_size(self->panel, &opt, &width, &height) != LCDSIM_OK) return raise_last();
+    const size_t size = (size_t)width * (size_t)height * 4u;
+    PyObject *rgba = PyBytes_FromStringAndSize(NULL, (Py_ssize_t)size);
+    if (rgba == NULL) return NULL;
+    if (lcdsim_picture_rgba(self->panel, &opt, (unsigned char *)PyBytes_AS_STRING(rgba), size) != LCDSIM_OK) {
+        Py_DECREF(rgba);
+        return raise_last();
+    }
+    return Py_BuildValue("(iiN)", width, height, rgba);
+}
+
 /* _expect_frame(path, diff_png, flags) -> (result, report) */
 static PyObject *Panel_expect_frame(PanelObject *self, PyObject *args) {
     PyObject *path = NULL, *diff = NULL;
@@ -457,6 +477,7 @@ static PyMethodDef Panel_methods[] = {
      "load(layout, data): every cell from a frame in pages, ks0108 or rows of exactly the panel's size."},
     {"_save", (PyCFunction)(void (*)(void))Panel_save, METH_VARARGS | METH_KEYWORDS, NULL},
     {"_expect_frame", (PyCFunction)Panel_expect_frame, METH_VARARGS, NULL},
+    {"_picture", (PyCFunction)(void (*)(void))Panel_picture, METH_VARARGS | METH_KEYWORDS, NULL},
     {"save_frame", (PyCFunction)Panel_save_frame, METH_O,
      "save_frame(path): the cells in the format path's extension names (.pbm, .png one pixel a cell, .cells, ...)."},
     {NULL, NULL, 0, NULL},

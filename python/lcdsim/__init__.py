@@ -22,7 +22,6 @@ type raise TypeError.
 
 import collections
 import os
-import tempfile
 
 from . import _lcdsim
 from ._lcdsim import (  # noqa: F401  (the error codes are part of the package)
@@ -119,12 +118,8 @@ class Panel(_lcdsim.Panel):
         """The panel as its window paints it, in look and scale, as a PIL.Image (RGB)."""
         from PIL import Image
 
-        with tempfile.TemporaryDirectory(prefix="lcdsim-") as scratch:
-            path = os.path.join(scratch, "panel.png")
-            self._save(path, "png", look=look, scale=scale)
-            with Image.open(path) as image:
-                return image.convert("RGB")
-
+        width, height, rgba = self._picture(look=look, scale=scale)
+        return Image.frombytes("RGBA", (width, height), rgba).convert("RGB")
 
 Event = collections.namedtuple("Event", "type key text x y button")
 Event.__doc__ = """A window event.

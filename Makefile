@@ -38,7 +38,8 @@ TEST_PACKAGES  = $(sort $(RUN_PACKAGES) $(BENCH_PACKAGES) $(FUZZ_PACKAGES) $(PAC
                    ccache)
 
 .PHONY: all deps deps-run deps-test deps-bench deps-fuzz deps-package configure build run \
-        test test-normal test-asan test-tsan test-package test-readme fuzz bench specimen install uninstall \
+        test test-normal test-asan test-tsan test-package test-install test-readme fuzz bench specimen \
+        install uninstall \
         package clean
 
 all: build
@@ -135,15 +136,19 @@ fuzz: deps-fuzz
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
 	cd $(FUZZ_BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# The packages as a user installs them, and the README's commands as a user
-# types them (tests/packaging/).
+# The packages as a user installs them, `make install` as root, and the
+# README's commands as a user types them (tests/packaging/).
 test-package: package
 	sh tests/packaging/package_test.sh . $(BUILD) $(BUILD)/package-test
 
 test-readme: test-normal package
 	python3 tests/packaging/readme_test.py . $(BUILD) $(BUILD)/readme-test
 
-test: test-normal test-asan test-tsan fuzz test-package test-readme
+# `make install` as root into /usr/local and `make uninstall`, in a scratch root.
+test-install: test-normal
+	sh tests/packaging/install_test.sh . $(BUILD) $(BUILD)/install-test
+
+test: test-normal test-asan test-tsan fuzz test-package test-install test-readme
 
 # The simulator, lcdsim-render, liblcdsim (header, libraries, CMake
 # package, lcdsim.pc, man pages) and, where python3-dev is installed, the

@@ -8,10 +8,10 @@ How each fenced block is taken:
   directory its first line names: "# in the source tree", or "# in" the
   user's own directory, a scratch one with the inputs it names (the
   firmware's host build) and the project's programs on PATH as installed
-  ones would be. A block that
-  uses sudo runs as root in a scratch root (scratch_root.sh), where sudo
-  is just root; without one it is reported as skipped. The one command
-  not run is `make test`, which this test is part of.
+  ones would be. A block that uses sudo runs as root in a scratch root
+  (scratch_root.sh), where sudo is just root and apt's question is
+  answered yes; without one it is reported as skipped. The one command not
+  run is `make test`, which this test is part of.
 - a block whose first line is a comment naming a file (a C program, a
   CMakeLists.txt under ~, a bus log in the source tree) is that file,
   written where it says.
@@ -220,7 +220,7 @@ def main():
                 if "CCACHE_DIR" in env:
                     inner.append(f"CCACHE_DIR={env['CCACHE_DIR']}")
                 args = ["sh", str(HERE / "scratch_root.sh"), str(root), *shares, "--",
-                        *inner, "sh", "-c", 'cd "$0" && exec bash -e "$1" </dev/null', str(TREE), str(script)]
+                        *inner, "sh", "-c", 'cd "$0" && yes | bash -e "$1"', str(TREE), str(script)]
                 code = run_logged(args, log, env=env)
             else:
                 code = run_logged(["bash", "-e", str(script)], log, cwd=cwd, env=block_env, stdin=subprocess.DEVNULL)

@@ -11,6 +11,7 @@
 // Under LCDSIM_DUMP no window opens: the log is played to its end and the
 // glass written there as PNG.
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -169,6 +170,8 @@ int main(int argc, char** argv) {
     }
     struct stat st {};
     const bool regular = fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+    // A FIFO opened before its writer reads as ended until the writer comes.
+    const bool fifo = path != "-" && S_ISFIFO(st.st_mode);
     if (!regular) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
     const bool dump = std::getenv("LCDSIM_DUMP") != nullptr && *std::getenv("LCDSIM_DUMP") != '\0';
 
@@ -191,7 +194,7 @@ int main(int argc, char** argv) {
     }
 
     Follower follower(c, info->chips, path == "-" ? "<stdin>" : path);
-    bool reading = true, changed = true, failed = false;
+    bool reading = true, changed = true, failed = false, seen = false;
     auto lastPresent = std::chrono::steady_clock::now() - kFrameTime;
     char buffer[1 << 16];
     for (;;) {
@@ -199,8 +202,10 @@ int main(int argc, char** argv) {
         if (reading) {
             const ssize_t n = read(fd, buffer, sizeof buffer);
             if (n > 0) {
-                got = changed = true;
+                got = changed = seen = true;
                 if (!follower.Feed(std::string_view(buffer, static_cast<std::size_t>(n)))) reading = false, failed = true;
+            } else if (n == 0 && fifo && !seen) {
+                // No writer yet: wait for one.
             } else if (n == 0 && (!regular || dump)) {
                 // The end of a pipe, or of a file when there is no window to follow it in.
                 if (!follower.End()) failed = true;
@@ -212,7 +217,13 @@ int main(int argc, char** argv) {
             }
         }
         if (dump) {
-            if (reading) continue;
+            if (reading) {
+                if (!got) {
+                    pollfd wait{fd, POLLIN, 0};
+                    poll(&wait, 1, kFollowPollMs);  // nothing yet: wait a little, not spin
+                }
+                continue;
+            }
             const int status = lcdsim_save(panel, std::getenv("LCDSIM_DUMP"), "png", &options);
             if (status != LCDSIM_OK) std::fprintf(stderr, "lcdsim-bus-view: %s\n", lcdsim_last_error());
             lcdsim_controller_free(c);

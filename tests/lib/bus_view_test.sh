@@ -1,7 +1,8 @@
 #!/bin/sh
 # lcdsim-bus-view under LCDSIM_DUMP: a bus log from a file and from a pipe
 # leaves the picture lcdsim-render --bus paints of the same log, in the
-# same look and scale; a malformed line is an error naming it.
+# same look and scale (also from a FIFO whose writer comes later); a
+# malformed line is an error naming it.
 # bus_view_test.sh VIEW RENDER DIR
 set -eu
 view=$1 render=$2 dir=$3
@@ -18,6 +19,15 @@ LCDSIM_DUMP=file.png "$view" --look oled-blue --scale 3 ssd1306-128x64 box.log
 cmp want.png file.png
 cat box.log | LCDSIM_DUMP=pipe.png "$view" --look oled-blue --scale 3 ssd1306-128x64 -
 cmp want.png pipe.png
+# A FIFO opened before its writer: the viewer waits for one.
+rm -f bus.fifo
+mkfifo bus.fifo
+LCDSIM_DUMP=fifo.png "$view" --look oled-blue --scale 3 ssd1306-128x64 bus.fifo &
+viewer=$!
+sleep 0.3
+cat box.log > bus.fifo
+wait $viewer
+cmp want.png fifo.png
 # The last line needs no line feed.
 printf 'c 3F\nd2 FF' > ks.log
 "$render" --bus ks0108-128x64 ks.log --png want-ks.png

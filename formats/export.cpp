@@ -68,8 +68,14 @@ CellMatrix::CellMatrix(std::int32_t c, std::int32_t r)
 
 CellMatrix CellMatrix::Of(const CellModel& lcd) {
     CellMatrix m(lcd.Cols(), lcd.Rows());
-    for (std::int32_t y = 0; y < m.rows; ++y)
-        for (std::int32_t x = 0; x < m.cols; ++x) m.Set(x, y, lcd.CellAt(x, y) == 1);
+    if (!lcd.HasMatrix()) return m;
+    // Row by row: a whole frame is copied at memory speed.
+    const auto cols = static_cast<std::size_t>(m.cols);
+    for (std::int32_t y = 0; y < m.rows; ++y) {
+        const Cell* row = lcd.Row(y);
+        std::transform(row, row + cols, m.cells.begin() + static_cast<std::ptrdiff_t>(cols * static_cast<std::size_t>(y)),
+                       [](Cell c) { return static_cast<std::uint8_t>(c == 1 ? 1 : 0); });
+    }
     return m;
 }
 

@@ -312,12 +312,12 @@ int lcdsim_import_frame(lcdsim_panel* p, lcdsim_layout layout, const unsigned ch
         const std::string_view bytes(reinterpret_cast<const char*>(buf), size);
         const auto m = liblcdsim::ReadFrame(bytes, raw, p->cells.Cols(), p->cells.Rows());
         if (!m) return Fail(LCDSIM_ESIZE, "lcdsim_import_frame: the frame does not fit the panel");
+        // The whole frame as one block of rows.
+        std::vector<const Cell*> rows(static_cast<std::size_t>(m->rows));
         for (std::int32_t y = 0; y < m->rows; ++y)
-            for (std::int32_t x = 0; x < m->cols; ++x)
-                if (m->At(x, y) != 0)
-                    p->cells.SetDot(x, y);
-                else
-                    p->cells.ClearDot(x, y);
+            rows[static_cast<std::size_t>(y)] =
+                m->cells.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(m->cols);
+        p->cells.SetCellBlock(0, 0, m->cols, m->rows, rows.data());
         return LCDSIM_OK;
     });
 }

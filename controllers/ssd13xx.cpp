@@ -14,6 +14,7 @@
 #include <cstring>
 #include <string>
 
+#include "controllers/command_table.h"
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
@@ -31,16 +32,9 @@ enum class Op : std::uint8_t {
     ModifyEnd, Lock,
 };
 
-struct Entry {
-    Op op = Op::Unknown;
-    std::uint8_t params = 0;
-};
-
-using Table = std::array<Entry, 256>;
-
-constexpr void Put(Table& t, unsigned from, unsigned to, Op op, std::uint8_t params = 0) {
-    for (unsigned b = from; b <= to; ++b) t[b] = {op, params};
-}
+using Entry = CommandEntry<Op>;
+using Table = CommandTable<Op>;
+static_assert(Op{} == Op::Unknown, "a table entry not set is no command");
 
 // The command set of each chip, with the parameter bytes of each command
 // as its datasheet's command table gives them.

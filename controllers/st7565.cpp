@@ -12,6 +12,7 @@
 #include <cstring>
 #include <string>
 
+#include "controllers/command_table.h"
 #include "controllers/families.h"
 #include "controllers/page_glass.h"
 
@@ -28,15 +29,9 @@ enum class Op : std::uint8_t {
     AdvancedControl,
 };
 
-struct Entry {
-    Op op = Op::Unknown;
-    std::uint8_t params = 0;
-};
-using Table = std::array<Entry, 256>;
-
-constexpr void Put(Table& t, unsigned from, unsigned to, Op op, std::uint8_t params = 0) {
-    for (unsigned b = from; b <= to; ++b) t[b] = {op, params};
-}
+using Entry = CommandEntry<Op>;
+using Table = CommandTable<Op>;
+static_assert(Op{} == Op::Unknown, "a table entry not set is no command");
 
 constexpr Table MakeTable(St7565Variant v) {
     Table t{};
